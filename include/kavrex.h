@@ -1,0 +1,156 @@
+/*
+ * kavrex.h -- public interface of the Kavrex library
+ *
+ * Kavrex drives an evolution strategy with covariance matrix adaptation for
+ * a host program.  The host owns the problem: N real parameters, each
+ * confined to an interval, and a quality function it evaluates itself.  The
+ * library owns the search: it proposes lambda candidates per generation, the
+ * host ranks them best first, and the library adapts its search distribution
+ * and proposes the next generation.
+ *
+ * Calling order
+ *   1. Optionally set_AnzahlMaximaleNachkommen(count) to choose the number of
+ *      offspring (lambda) of the next run; 0 stands for the default of 10.
+ *   2. set_Startwerte(...) starts a run and generates generation 1.
+ *   3. Repeatedly: read the candidates (get_Nachkommen_y per row, or all
+ *      records with get_Nachkommen), evaluate them, and report the ranking
+ *      with set_BesteNachkommen (indices best first), which adapts the
+ *      strategy and generates the next generation.  get_Schrittweite and
+ *      get_GenerationNummer may be read at any point in between.
+ *   4. freeDll() ends the run; a new set_Startwerte may follow.
+ *
+ * One call at a time
+ *   The library keeps exactly one run in module-wide state and takes no
+ *   locks.  Call it from one thread at a time; concurrent calls are outside
+ *   the contract.  Nothing calls back into the host.
+ *
+ * Results
+ *   Functions of a run return an int: 1 when the call was carried out, 0 when
+ *   it was refused (no run, a run already active, a row out of range, or an
+ *   argument the library cannot work with).  A refused call changes nothing.
+ *   The library writes no messages and sets no error code.
+ *
+ * Calling convention
+ *   Every function uses the C calling convention, in which the caller removes
+ *   the arguments (cdecl on 32-bit x86 Windows; KAVREX_CALL below).  A host
+ *   that can only call the Windows standard convention (stdcall), such as a
+ *   32-bit spreadsheet macro, needs a caller-cleans call or a small shim.
+ *   Names are exported undecorated, on Windows also by ordinal.
+ *
+ * Floating point
+ *   Every function that computes works in the default floating-point
+ *   environment (round to nearest, no flush-to-zero, the x87 unit at full
+ *   precision) whatever the host has set, and hands the host's environment,
+ *   exception flags included, back before it returns.
+ *
+ * This header is plain C and can be included from C (C89 on) and C++.
+ */
+#ifndef KAVREX_H
+#define KAVREX_H
+
+#if defined(_WIN32)
+#  define KAVREX_CALL __cdecl
+#  if defined(KAVREX_BAUEN)
+#    define KAVREX_API __declspec(dllexport)
+#  else
+#    define KAVREX_API __declspec(dllimport)
+#  endif
+#else
+#  define KAVREX_CALL
+#  if defined(KAVREX_BAUEN)
+#    define KAVREX_API __attribute__((visibility("default")))
+#  else
+#    define KAVREX_API
+#  endif
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * A table of doubles reached through an array of row pointers: element
+ * (i, j) is m[i][j].  A vector of N values is an N x 1 Matrix, so element i
+ * is m[i][0].  A Matrix does not know its own size.
+ */
+typedef double **Matrix;
+
+/*
+ * One offspring as handed to the host by get_Nachkommen.
+ *   Q    quality slot; the library fills it with e^20 and never evaluates it.
+ *   y    N x 1: the candidate's parameters in box space (the host's space).
+ *   w    N x 1: the mutation step in angle space.
+ *   std  N x 1: the standard normal deviates the offspring was drawn from.
+ * The three matrices belong to the library and stay at the same address
+ * from set_Startwerte until freeDll: never release or resize them.  The
+ * values behind w and std change with every generation; the values behind y
+ * change only when get_Nachkommen is called again.
+ * The record is 24 bytes on 32-bit targets (4 bytes of fill at the end,
+ * copied along) and 32 bytes on 64-bit targets.
+ */
+typedef struct Nachkommen {
+    double Q;
+    Matrix y;
+    Matrix w;
+    Matrix std;
+} Nachkommen;
+
+/* Compile-time check of the record layout the library was built with. */
+typedef char kavrex_pruefe_Nachkommen_Groesse
+    [sizeof(Nachkommen) == (sizeof(void *) == 4 ? 24 : 32) ? 1 : -1];
+
+/* ---------------------------------------------------------------------
+ * Values and settings: callable at any time after the library is loaded,
+ * with or without a run.
+ * ------------------------------------------------------------------- */
+
+/*
+ * The version text, "1.1.3.43".  The text is the library's: do not modify
+ * or release it; it lives until the library is unloaded.
+ */
+KAVREX_API const char *KAVREX_CALL get_DllVersion(void);
+
+/*
+ * Generations generated so far: 0 after load, 1 right after set_Startwerte,
+ * one more after each accepted set_BesteNachkommen.  freeDll leaves it
+ * unchanged, so the last run's count stays readable.
+ */
+KAVREX_API int KAVREX_CALL get_GenerationNummer(void);
+
+/*
+ * The global step size sigma in angle units: 0.0 after load, 0.01 right
+ * after set_Startwerte, then as adapted, never above 0.1.  freeDll leaves it
+ * unchanged.
+ */
+KAVREX_API double KAVREX_CALL get_Schrittweite(void);
+
+/*
+ * Always 10: the number of offspring rows the row accessors serve.  It does
+ * not report the count last given to set_AnzahlMaximaleNachkommen.
+ */
+KAVREX_API int KAVREX_CALL get_AnzahlMaximaleNachkommen(void);
+
+/*
+ * Stores the offspring count for the next run and returns count unchanged.
+ * 0 stands for the default of 10.  An active run keeps its count; the
+ * setting survives freeDll and applies to every later run.  A count below 0
+ * is stored, and the next set_Startwerte refuses it.  With a count above 10
+ * the row accessors still serve only rows 0 to 9, and the array given to
+ * get_Nachkommen must hold count records.
+ */
+KAVREX_API int KAVREX_CALL set_AnzahlMaximaleNachkommen(int count);
+
+/*
+ * Diagnostic: writes m to standard output, first the line
+ * "MatrixDimension: <rows>x<cols>", then each row as elements
+ * "%4.3f(i,j)  " followed by a line break.  A null m, rows of 0 or below, or
+ * cols below 0 print the header line only.  Otherwise m must have at least
+ * rows rows of at least cols doubles each.  Standard output is flushed.
+ */
+KAVREX_API void KAVREX_CALL print_Matrix(Matrix m, int rows, int cols);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KAVREX_H */

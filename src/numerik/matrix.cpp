@@ -1,0 +1,68 @@
+#include "matrix.h"
+
+#include <cstdio>
+
+#include "speicher.h"
+
+Vektor alloc_Vektor(int n) {
+    if (n < 0) return nullptr;
+    return static_cast<Vektor>(alloc_Speicher(static_cast<std::size_t>(n), sizeof(double)));
+}
+
+void free_Vektor(Vektor v) { free_Speicher(v); }
+
+Matrix alloc_Matrix(int rows, int cols) {
+    if (rows < 0 || cols < 0) return nullptr;
+    Matrix m = static_cast<Matrix>(alloc_Speicher(static_cast<std::size_t>(rows), sizeof(double *)));
+    if (m == nullptr) return nullptr;
+    for (int i = 0; i < rows; ++i) {
+        m[i] = static_cast<double *>(alloc_Speicher(static_cast<std::size_t>(cols), sizeof(double)));
+        if (m[i] == nullptr) {
+            free_Matrix(m, i);
+            return nullptr;
+        }
+    }
+    return m;
+}
+
+void free_Matrix(Matrix m, int rows) {
+    if (m == nullptr) return;
+    for (int i = 0; i < rows; ++i) free_Speicher(m[i]);
+    free_Speicher(m);
+}
+
+Matrix mult_Matrix(Matrix a, Matrix b, int rows, int cols) {
+    Matrix c = alloc_Matrix(rows, cols);
+    if (c == nullptr) return nullptr;
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j) {
+            double summe = 0.0;
+            for (int k = 0; k < cols; ++k) summe += a[i][k] * b[k][j];
+            c[i][j] = summe;
+        }
+    }
+    return c;
+}
+
+void transpose_Matrix(Matrix m, int rows, int cols) {
+    for (int i = 0; i < rows; ++i) {
+        for (int j = i + 1; j < cols; ++j) {
+            double t = m[i][j];
+            m[i][j] = m[j][i];
+            m[j][i] = t;
+        }
+    }
+}
+
+void schreibe_Matrix(Matrix m, int rows, int cols) {
+    std::printf("MatrixDimension: %dx%d\n", rows, cols);
+    // Without a matrix or with a negative size there is nothing to walk.
+    if (m != nullptr && rows > 0 && cols >= 0) {
+        for (int i = 0; i < rows; ++i) {
+            for (int j = 0; j < cols; ++j) std::printf("%4.3f(%i,%i)  ", m[i][j], i, j);
+            std::printf("\n");
+        }
+    }
+    // A diagnostic is read while the host runs, not at its exit.
+    std::fflush(stdout);
+}

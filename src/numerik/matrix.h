@@ -1,0 +1,29 @@
+// Row-pointer matrices and plain vectors: the storage of every number the
+// strategy keeps.  An N-vector of the strategy is an N x 1 Matrix.
+#ifndef KAVREX_NUMERIK_MATRIX_H
+#define KAVREX_NUMERIK_MATRIX_H
+
+#include "kavrex.h"
+
+typedef double *Vektor;
+
+// n doubles, all 0.0; nullptr if the memory cannot be had.
+Vektor alloc_Vektor(int n);
+void free_Vektor(Vektor v);
+
+// rows row pointers, each to its own block of cols doubles, all 0.0.
+// nullptr if any block cannot be had (what was allocated is released).
+Matrix alloc_Matrix(int rows, int cols);
+// Releases the rows rows, then the pointer array.  A null m is ignored.
+void free_Matrix(Matrix m, int rows);
+
+// New rows x rows matrix a * b, each element summed over k = 0, 1, ...
+// from 0.0; nullptr if it cannot be allocated.  The caller releases it.
+Matrix mult_Matrix(Matrix a, Matrix b, int rows, int cols);
+// Square transpose in place.
+void transpose_Matrix(Matrix m, int rows, int cols);
+
+// Writes m to standard output in the library's diagnostic text form.
+void schreibe_Matrix(Matrix m, int rows, int cols);
+
+#endif

@@ -1,0 +1,56 @@
+// The one module-wide record that holds everything the library knows about
+// the current run.  All zero when the library is loaded; the vectors and
+// matrices exist only while a run is active.
+#ifndef KAVREX_STRATEGIE_ZUSTAND_H
+#define KAVREX_STRATEGIE_ZUSTAND_H
+
+#include <cstdint>
+
+#include "numerik/matrix.h"
+
+struct Strategiezustand {
+    int Lauf_aktiv;                // 1 while a run is active
+    int AnzahlMaximaleNachkommen;  // lambda requested for the next run; 0 means 10
+    int AnzahlParameter;           // N
+    int AnzahlNachkommen;          // lambda of this run
+    int AnzahlEltern;              // mu, always 1
+    int GenerationNummer;          // generations generated so far
+    double Schrittweite;           // sigma, in angle units
+    double Lernrate_c;             // c_c
+    double Lernrate_sigma;         // c_sigma
+    double Lernrate_cov;           // c_cov
+    double Daempfung;              // d_sigma
+    double Erwartung_chiN;         // expected length of an N-dim standard normal vector
+    int Selektionsmasse;           // always 1
+
+    // Copies of the host's arrays (box space).
+    Vektor Startwert;
+    Vektor Untergrenze;            // reached at angle -pi/2
+    Vektor Obergrenze;             // reached at angle +pi/2
+    Vektor Reservewerte;           // kept, takes no part in the search
+    Vektor Startstreuung;
+    void **Parameterzeiger;        // stored, never dereferenced
+
+    // N x 1, angle space.
+    Matrix Mittel_y;
+    Matrix Mittel_y_alt;
+    Matrix Mittel_w;
+    Matrix Mittel_std;
+    Matrix Pfad_c;
+    Matrix Pfad_sigma;
+    Matrix BesteNachkommen;        // selection list, indices stored as doubles
+
+    // N x N.
+    Matrix Kovarianz;              // C
+    Matrix Eigenvektoren;          // B, one eigenvector per column
+    Matrix Eigenwurzeln;           // D, diagonal
+
+    Nachkommen *Nachkommen_intern; // lambda records, angle space
+    Nachkommen *Nachkommen_extern; // lambda records, box space, handed to the host
+
+    std::uint32_t Zufall;          // state of the uniform generator
+};
+
+extern Strategiezustand Zustand;
+
+#endif

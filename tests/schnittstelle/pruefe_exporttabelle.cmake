@@ -1,0 +1,156 @@
+# Reads the export table of the built library and compares it with the
+# contract: every exported name with its ordinal, nothing else exported,
+# on Windows only the system DLLs imported, on Linux the SONAME.
+#
+# Input: BIBLIOTHEK, OBJDUMP, NM, DEF, MAP, ZIEL (linux | windows), PROZESSOR.
+
+# The library's interface: name and ordinal, alphabetical.
+set(vertrag
+  freeDll 1
+  get_AnzahlMaximaleNachkommen 2
+  get_DllVersion 3
+  get_GenerationNummer 4
+  get_Nachkommen 5
+  get_Nachkommen_Q 6
+  get_Nachkommen_std 7
+  get_Nachkommen_w 8
+  get_Nachkommen_y 9
+  get_Schrittweite 10
+  print_Matrix 11
+  set_AnzahlMaximaleNachkommen 12
+  set_BesteNachkommen 13
+  set_Startwerte 14)
+
+set(fehler "")
+macro(melde text)
+  string(APPEND fehler "  ${text}\n")
+endmacro()
+
+function(ordinal_im_vertrag name ergebnis)
+  list(FIND vertrag ${name} stelle)
+  if(stelle EQUAL -1)
+    set(${ergebnis} "" PARENT_SCOPE)
+  else()
+    math(EXPR stelle "${stelle} + 1")
+    list(GET vertrag ${stelle} ordinal)
+    set(${ergebnis} ${ordinal} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The module-definition file names what is exported now, each with the
+# ordinal of the contract; the version script names the same functions.
+file(STRINGS ${DEF} def_zeilen REGEX "^[ \t]+[A-Za-z_]+[ \t]+@[0-9]+")
+set(soll_namen "")
+foreach(zeile IN LISTS def_zeilen)
+  string(REGEX MATCH "([A-Za-z_]+)[ \t]+@([0-9]+)" _ "${zeile}")
+  set(name ${CMAKE_MATCH_1})
+  set(ordinal ${CMAKE_MATCH_2})
+  ordinal_im_vertrag(${name} vertrag_ordinal)
+  if(NOT vertrag_ordinal STREQUAL ordinal)
+    melde("${DEF}: ${name} @${ordinal}, the interface gives @${vertrag_ordinal}")
+  endif()
+  list(APPEND soll_namen ${name})
+  set(soll_ordinal_${name} ${ordinal})
+endforeach()
+list(SORT soll_namen)
+
+file(STRINGS ${MAP} map_zeilen REGEX "^[ \t]+[A-Za-z_]+;")
+set(map_namen "")
+foreach(zeile IN LISTS map_zeilen)
+  string(REGEX MATCH "([A-Za-z_]+);" _ "${zeile}")
+  list(APPEND map_namen ${CMAKE_MATCH_1})
+endforeach()
+list(SORT map_namen)
+if(NOT map_namen STREQUAL soll_namen)
+  melde("version script exports '${map_namen}', module-definition file '${soll_namen}'")
+endif()
+
+if(ZIEL STREQUAL "linux")
+  execute_process(COMMAND ${NM} -D --defined-only ${BIBLIOTHEK}
+    OUTPUT_VARIABLE ausgabe RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${BIBLIOTHEK}")
+  endif()
+  string(REPLACE "\n" ";" zeilen "${ausgabe}")
+  set(ist_namen "")
+  foreach(zeile IN LISTS zeilen)
+    if(zeile MATCHES "^[0-9a-f]+ ([A-Za-z]) ([^@ ]+)(@.*)?$")
+      set(art ${CMAKE_MATCH_1})
+      set(name ${CMAKE_MATCH_2})
+      if(art STREQUAL "A")
+        continue()  # the version node itself
+      endif()
+      if(NOT art STREQUAL "T")
+        melde("${name} is exported as '${art}', not as a function")
+      endif()
+      list(APPEND ist_namen ${name})
+    endif()
+  endforeach()
+  list(SORT ist_namen)
+  if(NOT ist_namen STREQUAL soll_namen)
+    melde("exported: '${ist_namen}'\n  expected: '${soll_namen}'")
+  endif()
+  execute_process(COMMAND ${OBJDUMP} -p ${BIBLIOTHEK} OUTPUT_VARIABLE kopf)
+  if(NOT kopf MATCHES "SONAME +libKavrex\\.so\\.1\n")
+    melde("SONAME is not libKavrex.so.1")
+  endif()
+else()
+  execute_process(COMMAND ${OBJDUMP} -p ${BIBLIOTHEK}
+    OUTPUT_VARIABLE ausgabe RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} failed on ${BIBLIOTHEK}")
+  endif()
+  if(PROZESSOR MATCHES "^i.86$")
+    set(format "pei-i386")
+  else()
+    set(format "pei-x86-64")
+  endif()
+  if(NOT ausgabe MATCHES "file format ${format}")
+    melde("not a ${format} image")
+  endif()
+  string(REPLACE "\n" ";" zeilen "${ausgabe}")
+  set(ist_namen "")
+  set(in_tabelle FALSE)
+  set(importe "")
+  set(basis "")
+  foreach(zeile IN LISTS zeilen)
+    if(zeile MATCHES "DLL Name: (.+)$")
+      list(APPEND importe ${CMAKE_MATCH_1})
+    endif()
+    if(zeile MATCHES "^Ordinal Base[ \t]+([0-9]+)")
+      set(basis ${CMAKE_MATCH_1})
+    endif()
+    if(zeile MATCHES "^\\[Ordinal/Name Pointer\\] Table")
+      set(in_tabelle TRUE)
+      continue()
+    endif()
+    if(in_tabelle)
+      # "\t[   8] get_Schrittweite": the index into the address table, which
+      # starts at the ordinal base.
+      if(zeile MATCHES "^\t\\[ *([0-9]+)\\] (.+)$")
+        math(EXPR ordinal "${CMAKE_MATCH_1} + ${basis}")
+        set(name ${CMAKE_MATCH_2})
+        list(APPEND ist_namen ${name})
+        if(NOT "${soll_ordinal_${name}}" STREQUAL "${ordinal}")
+          melde("${name} has ordinal ${ordinal}, expected '${soll_ordinal_${name}}'")
+        endif()
+      else()
+        set(in_tabelle FALSE)
+      endif()
+    endif()
+  endforeach()
+  list(SORT ist_namen)
+  if(NOT ist_namen STREQUAL soll_namen)
+    melde("exported: '${ist_namen}'\n  expected: '${soll_namen}'")
+  endif()
+  list(SORT importe)
+  if(NOT importe STREQUAL "KERNEL32.dll;msvcrt.dll")
+    melde("imports from '${importe}', expected only KERNEL32.dll and msvcrt.dll")
+  endif()
+endif()
+
+if(fehler)
+  message(FATAL_ERROR "export table of ${BIBLIOTHEK}:\n${fehler}")
+endif()
+list(LENGTH soll_namen anzahl)
+message(STATUS "export table of ${BIBLIOTHEK}: ${anzahl} functions as expected")

@@ -1,0 +1,76 @@
+// The single-value exports and the matrix printer, through the library.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hilfen/host_umgebung.h"
+#include "kavrex.h"
+
+namespace {
+
+TEST(Werte, VersionTextIsTheLibrarysOwnAndStable) {
+    const char *text = get_DllVersion();
+    EXPECT_STREQ(text, "1.1.3.43");
+    EXPECT_EQ(get_DllVersion(), text);
+}
+
+TEST(Werte, OffspringCountIsEchoedButRowsServedStayTen) {
+    for (int anzahl : {7, 0, 10, 11, 1000, -1, -2147483647 - 1}) {
+        EXPECT_EQ(set_AnzahlMaximaleNachkommen(anzahl), anzahl);
+        EXPECT_EQ(get_AnzahlMaximaleNachkommen(), 10);
+    }
+    set_AnzahlMaximaleNachkommen(0);
+}
+
+struct Druckfall {
+    const char *name;
+    std::vector<std::vector<double>> werte;
+    bool ohne_matrix;
+    int rows, cols;
+    const char *erwartet;
+};
+
+std::string drucke(const Druckfall &f) {
+    std::vector<double *> zeilen;
+    std::vector<std::vector<double>> werte = f.werte;
+    for (auto &z : werte) zeilen.push_back(z.data());
+    Matrix m = f.ohne_matrix ? nullptr : zeilen.data();
+    testing::internal::CaptureStdout();
+    print_Matrix(m, f.rows, f.cols);
+    return testing::internal::GetCapturedStdout();
+}
+
+const Druckfall Druckfaelle[] = {
+    {"one row", {{1.5, -2.0}}, false, 1, 2, "MatrixDimension: 1x2\n1.500(0,0)  -2.000(0,1)  \n"},
+    {"two rows",
+     {{0.0, 12.3456}, {-0.0004, 1234567.0}},
+     false, 2, 2,
+     "MatrixDimension: 2x2\n0.000(0,0)  12.346(0,1)  \n-0.000(1,0)  1234567.000(1,1)  \n"},
+    {"part of a larger matrix", {{1, 2, 3}, {4, 5, 6}}, false, 1, 2,
+     "MatrixDimension: 1x2\n1.000(0,0)  2.000(0,1)  \n"},
+    {"no rows", {{1, 2, 3, 4, 5}}, false, 0, 5, "MatrixDimension: 0x5\n"},
+    {"no columns", {{1}, {2}}, false, 2, 0, "MatrixDimension: 2x0\n\n\n"},
+    {"null matrix", {}, true, 2, 2, "MatrixDimension: 2x2\n"},
+    {"negative rows", {{1, 2, 3}}, false, -1, 3, "MatrixDimension: -1x3\n"},
+    {"negative columns", {{1, 2}}, false, 2, -1, "MatrixDimension: 2x-1\n"},
+    // 1.0005 is stored as 1.000499999...: three decimals round it down.
+    {"rounding to three decimals", {{1.0005, 2.0005}}, false, 1, 2,
+     "MatrixDimension: 1x2\n1.000(0,0)  2.001(0,1)  \n"},
+};
+
+TEST(PrintMatrix, WritesTheExactText) {
+    for (const Druckfall &f : Druckfaelle) EXPECT_EQ(drucke(f), f.erwartet) << f.name;
+}
+
+TEST(PrintMatrix, HostRoundingModeDoesNotChangeTheDigitsAndIsHandedBack) {
+    setze_fremde_Umgebung();
+    Umgebungsbild vorher = lies_Umgebung();
+    std::string text = drucke(Druckfaelle[8]);
+    Umgebungsbild nachher = lies_Umgebung();
+    setze_Standardumgebung();
+    EXPECT_EQ(text, Druckfaelle[8].erwartet);
+    EXPECT_TRUE(vorher == nachher) << beschreibe(vorher) << " became " << beschreibe(nachher);
+}
+
+}  // namespace
