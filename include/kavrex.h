@@ -149,6 +149,72 @@ KAVREX_API int KAVREX_CALL set_AnzahlMaximaleNachkommen(int count);
  */
 KAVREX_API void KAVREX_CALL print_Matrix(Matrix m, int rows, int cols);
 
+/* ---------------------------------------------------------------------
+ * A run
+ * ------------------------------------------------------------------- */
+
+/*
+ * Starts a run and generates generation 1.  Callable when no run is active.
+ *   Startwert      N start values, box space.
+ *   Untergrenze    N bounds, reached at angle -pi/2.
+ *   Obergrenze     N bounds, reached at angle +pi/2.  The bounds may be given
+ *                  either way round; equal bounds fix that parameter.
+ *   Reservewerte   N values kept with the run, unused; may be NULL.
+ *   Startstreuung  N initial spreads in angle units (scaled by the step
+ *                  size, which starts at 0.01).
+ *   Parameterzeiger N pointer values kept with the run and never
+ *                  dereferenced; may be NULL.
+ *   AnzahlParameter N.
+ * The arrays are copied: the host may reuse them after the call.  A start
+ * value on or beyond a bound starts at that bound.  The generator is seeded
+ * from the calendar time in seconds, so two runs started with the same
+ * arguments in the same second propose the same generations.
+ * Returns 1 when the run was started.  Returns 0, reading nothing and
+ * changing nothing, when a run is already active, N <= 0, one of Startwert,
+ * Untergrenze, Obergrenze, Startstreuung is NULL or holds a NaN or an
+ * infinity, the count set with set_AnzahlMaximaleNachkommen is negative, or
+ * the memory for the run cannot be had.
+ */
+KAVREX_API int KAVREX_CALL set_Startwerte(const double *Startwert, const double *Untergrenze,
+                                          const double *Obergrenze, const double *Reservewerte,
+                                          const double *Startstreuung,
+                                          void *const *Parameterzeiger, int AnzahlParameter);
+
+/*
+ * Ends the run and releases everything it allocated: every matrix handed
+ * out through get_Nachkommen becomes invalid.  Callable at any time; without
+ * a run it does nothing.  get_Schrittweite, get_GenerationNummer and the
+ * count of set_AnzahlMaximaleNachkommen keep their values.
+ */
+KAVREX_API void KAVREX_CALL freeDll(void);
+
+/*
+ * Offspring rows.  Each fills the host's output and returns 1, or returns 0
+ * and leaves the output untouched when no run is active, the output is
+ * NULL, or row lies outside 0 to lambda-1 or is 10 or more (rows 10 and up
+ * are never served, even when lambda is larger; use get_Nachkommen).
+ *   get_Nachkommen_y    values[0..N-1]: the candidate in box space; this is
+ *                       what the host evaluates.
+ *   get_Nachkommen_w    values[0..N-1]: its mutation step, angle space.
+ *   get_Nachkommen_std  values[0..N-1]: its standard normal deviates.
+ *   get_Nachkommen_Q    *value: its quality slot (e^20; never evaluated).
+ */
+KAVREX_API int KAVREX_CALL get_Nachkommen_y(double *values, int row);
+KAVREX_API int KAVREX_CALL get_Nachkommen_w(double *values, int row);
+KAVREX_API int KAVREX_CALL get_Nachkommen_std(double *values, int row);
+KAVREX_API int KAVREX_CALL get_Nachkommen_Q(double *value, int row);
+
+/*
+ * The whole generation: writes lambda records into records[0..lambda-1]
+ * (lambda is the count the run was started with, 10 by default) and returns
+ * 1; returns 0 and writes nothing when no run is active or records is NULL.
+ * Each record's y points to the library's box-space copy of that offspring,
+ * refreshed by this call only; w and std point to the library's own step
+ * and sample vectors, which change with every generation.  All three stay
+ * valid, at the same address, until freeDll.
+ */
+KAVREX_API int KAVREX_CALL get_Nachkommen(Nachkommen *records);
+
 #ifdef __cplusplus
 }
 #endif

@@ -33,7 +33,11 @@ void free_Matrix(Matrix m, int rows) {
 
 Matrix mult_Matrix(Matrix a, Matrix b, int rows, int cols) {
     Matrix c = alloc_Matrix(rows, cols);
-    if (c == nullptr) return nullptr;
+    if (c != nullptr) mult_Matrix_in(a, b, rows, cols, c);
+    return c;
+}
+
+void mult_Matrix_in(Matrix a, Matrix b, int rows, int cols, Matrix c) {
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < cols; ++j) {
             double summe = 0.0;
@@ -41,7 +45,6 @@ Matrix mult_Matrix(Matrix a, Matrix b, int rows, int cols) {
             c[i][j] = summe;
         }
     }
-    return c;
 }
 
 void transpose_Matrix(Matrix m, int rows, int cols) {

@@ -20,6 +20,9 @@ void free_Matrix(Matrix m, int rows);
 // New rows x rows matrix a * b, each element summed over k = 0, 1, ...
 // from 0.0; nullptr if it cannot be allocated.  The caller releases it.
 Matrix mult_Matrix(Matrix a, Matrix b, int rows, int cols);
+// The same product written into c, an existing rows x cols matrix that is
+// neither a nor b.
+void mult_Matrix_in(Matrix a, Matrix b, int rows, int cols, Matrix c);
 // Square transpose in place.
 void transpose_Matrix(Matrix m, int rows, int cols);
 

@@ -7,11 +7,7 @@
 #include "numerik/matrix.h"
 #include "strategie/zustand.h"
 #include "version_text.h"
-
-namespace {
-// The row accessors serve rows 0 to 9, whatever lambda is.
-const int Bediente_Zeilen = 10;
-}
+#include "zeilen.h"
 
 extern "C" {
 

@@ -48,6 +48,17 @@ struct Strategiezustand {
     Nachkommen *Nachkommen_intern; // lambda records, angle space
     Nachkommen *Nachkommen_extern; // lambda records, box space, handed to the host
 
+    // Working storage of a generation and of an adaptation step, kept with
+    // the run so that a step never allocates and so cannot fail half-way.
+    Matrix Produkt_BD;             // N x N: B * D, the same for a whole generation
+    Matrix Hilfsmatrix_P;          // N x N: outer product, then the symmetrised C
+    Matrix Hilfsmatrix_A;          // N x N: the matrix being decomposed
+    Vektor Hilfsvektor_v;          // N: B * Mittel_std
+    Vektor Diagonale_d;            // N: eigenvalues
+    Vektor Nebendiagonale_e;       // N: off-diagonal of the tridiagonal form
+    Vektor Summe_w;                // N: sums of the recombined offspring
+    Vektor Summe_std;
+
     std::uint32_t Zufall;          // state of the uniform generator
 };
 

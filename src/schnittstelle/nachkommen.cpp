@@ -1,0 +1,81 @@
+// Exports that hand the current generation to the host: parameters in box
+// space, step and sample vectors as the strategy holds them.
+#include <cstring>
+
+#include "gleitkomma.h"
+#include "kavrex.h"
+#include "strategie/abbildung.h"
+#include "strategie/zustand.h"
+#include "zeilen.h"
+
+namespace {
+
+bool zeile_bedient(const void *ausgabe, int row) {
+    const Strategiezustand &z = Zustand;
+    return ausgabe != nullptr && z.Lauf_aktiv == 1 && row < Bediente_Zeilen && row >= 0 &&
+           row < z.AnzahlNachkommen;
+}
+
+void copy_Vektor(double *values, Matrix m) {
+    for (int i = 0; i < Zustand.AnzahlParameter; ++i) values[i] = m[i][0];
+}
+
+void fill_Nachkommen_extern(int k) {
+    const Strategiezustand &z = Zustand;
+    const Nachkommen &innen = z.Nachkommen_intern[k];
+    Nachkommen &aussen = z.Nachkommen_extern[k];
+    for (int i = 0; i < z.AnzahlParameter; ++i)
+        aussen.y[i][0] = map_Box(innen.y[i][0], z.Untergrenze[i], z.Obergrenze[i]);
+    aussen.w = innen.w;
+    aussen.std = innen.std;
+    aussen.Q = innen.Q;
+}
+
+}  // namespace
+
+extern "C" {
+
+KAVREX_API int KAVREX_CALL get_Nachkommen(Nachkommen *records) {
+    if (records == nullptr || Zustand.Lauf_aktiv != 1) return 0;
+    Gleitkommaumgebung host;
+    enter_Standardumgebung(&host);
+    for (int k = 0; k < Zustand.AnzahlNachkommen; ++k) {
+        fill_Nachkommen_extern(k);
+        // The whole record, fill bytes included.
+        std::memcpy(&records[k], &Zustand.Nachkommen_extern[k], sizeof(Nachkommen));
+    }
+    leave_Standardumgebung(&host);
+    return 1;
+}
+
+KAVREX_API int KAVREX_CALL get_Nachkommen_y(double *values, int row) {
+    if (!zeile_bedient(values, row)) return 0;
+    Gleitkommaumgebung host;
+    enter_Standardumgebung(&host);
+    const Strategiezustand &z = Zustand;
+    Matrix y = z.Nachkommen_intern[row].y;
+    for (int i = 0; i < z.AnzahlParameter; ++i)
+        values[i] = map_Box(y[i][0], z.Untergrenze[i], z.Obergrenze[i]);
+    leave_Standardumgebung(&host);
+    return 1;
+}
+
+KAVREX_API int KAVREX_CALL get_Nachkommen_w(double *values, int row) {
+    if (!zeile_bedient(values, row)) return 0;
+    copy_Vektor(values, Zustand.Nachkommen_intern[row].w);
+    return 1;
+}
+
+KAVREX_API int KAVREX_CALL get_Nachkommen_std(double *values, int row) {
+    if (!zeile_bedient(values, row)) return 0;
+    copy_Vektor(values, Zustand.Nachkommen_intern[row].std);
+    return 1;
+}
+
+KAVREX_API int KAVREX_CALL get_Nachkommen_Q(double *value, int row) {
+    if (!zeile_bedient(value, row)) return 0;
+    *value = Zustand.Nachkommen_intern[row].Q;
+    return 1;
+}
+
+}  // extern "C"
