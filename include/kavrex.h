@@ -181,6 +181,22 @@ KAVREX_API int KAVREX_CALL set_Startwerte(const double *Startwert, const double 
                                           void *const *Parameterzeiger, int AnzahlParameter);
 
 /*
+ * Reports the ranking of the current generation and moves on: the
+ * offspring indices[0] becomes the new parent, the evolution paths, the
+ * covariance and the step size adapt, and the next generation is drawn
+ * (get_GenerationNummer rises by one).  indices holds count offspring
+ * indices (0 to lambda-1), best first.  Only the first index steers the
+ * step; up to N indices are kept in the library's selection list and any
+ * beyond N are ignored, so a host may report its whole ranking.  A count
+ * of 0 (or below) reuses the list as it stands, which at the start of a run
+ * is 1, 2, ..., N.
+ * Returns 1, or 0 with nothing changed when no run is active, indices is
+ * NULL with count > 0, or the index the step would use lies outside 0 to
+ * lambda-1.
+ */
+KAVREX_API int KAVREX_CALL set_BesteNachkommen(const int *indices, int count);
+
+/*
  * Ends the run and releases everything it allocated: every matrix handed
  * out through get_Nachkommen becomes invalid.  Callable at any time; without
  * a run it does nothing.  get_Schrittweite, get_GenerationNummer and the

@@ -1,8 +1,9 @@
-// Exports that start and end a run.
+// Exports that start, advance and end a run.
 #include <ctime>
 
 #include "gleitkomma.h"
 #include "kavrex.h"
+#include "strategie/anpassung.h"
 #include "strategie/lauf.h"
 
 extern "C" {
@@ -18,6 +19,14 @@ KAVREX_API int KAVREX_CALL set_Startwerte(const double *Startwert, const double 
     Gleitkommaumgebung host;
     enter_Standardumgebung(&host);
     const int ergebnis = start_Lauf(werte, seed);
+    leave_Standardumgebung(&host);
+    return ergebnis;
+}
+
+KAVREX_API int KAVREX_CALL set_BesteNachkommen(const int *indices, int count) {
+    Gleitkommaumgebung host;
+    enter_Standardumgebung(&host);
+    const int ergebnis = report_Rangfolge(indices, count);
     leave_Standardumgebung(&host);
     return ergebnis;
 }
