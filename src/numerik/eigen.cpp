@@ -1,12 +1,16 @@
 #include "eigen.h"
 
+#include <cstddef>
 #include <cmath>
+
+#include "vektorisierung.h"
 
 namespace {
 // This decimal constant, not the machine epsilon: the tolerance it gives is
 // part of where the iteration stops.
 const double Eps = 2.22e-16;
-}
+
+}  // namespace
 
 double pythag(double x, double y) {
     const double ax = std::fabs(x);
@@ -22,122 +26,330 @@ double pythag(double x, double y) {
 
 double sign(double x, double y) { return y < 0 ? -std::fabs(x) : std::fabs(x); }
 
+// The reduction reads the symmetric matrix of the leading i x i block row
+// by row.  Keeping its upper triangle a mirror of the lower one lets every
+// matrix-vector product run along rows: each element of the result still
+// sums its terms one after the other in the same order, only the elements
+// are computed side by side.  The update of the block keeps the mirror
+// exact, because ((-u_j) e_k - e_j u_k) and ((-u_k) e_j - e_k u_j) are the
+// same sum of the same two products.
+
+// On 32-bit targets GCC reasons that the four-row loops would overflow the
+// address space after some 2^29 / n iterations and says so; an n x n block
+// of that size cannot be allocated there, so the remark does not apply.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__i386__)
+#pragma GCC diagnostic ignored "-Waggressive-loop-optimizations"
+#endif
+
 namespace {
 
-// One Householder step on row i (i > 1, scale != 0): annihilates a(i, 0..i-2).
-void spiegle_Zeile(Matrix a, int i, double scale, Vektor e, double &h) {
-    for (int k = 0; k < i; ++k) {
-        a[i][k] = a[i][k] / scale;
-        h = h + a[i][k] * a[i][k];
+inline double *zeile(double *a, int n, int i) { return a + static_cast<std::ptrdiff_t>(i) * n; }
+
+// g[j] += row_k[j] * x[k] for k = 0, 1, ..., i-1 in turn, for all j < i: each
+// g[j] receives its terms in the order of k.  Four rows at a time, so that
+// g[j] is loaded and stored once for four terms.
+inline void addiere_Zeilen(double *g, const double *a, int n, int i, const double *x) {
+    for (int j = 0; j < i; ++j) g[j] = 0;
+    int k = 0;
+    for (; k + 4 <= i; k += 4) {
+        const double *a0 = a + static_cast<std::ptrdiff_t>(k) * n;
+        const double *a1 = a0 + n;
+        const double *a2 = a1 + n;
+        const double *a3 = a2 + n;
+        const double x0 = x[k], x1 = x[k + 1], x2 = x[k + 2], x3 = x[k + 3];
+        for (int j = 0; j < i; ++j) g[j] = (((g[j] + a0[j] * x0) + a1[j] * x1) + a2[j] * x2) + a3[j] * x3;
     }
-    double f = a[i][i - 1];
-    double g = -sign(std::sqrt(h), f);
+    for (; k < i; ++k) {
+        const double *ak = a + static_cast<std::ptrdiff_t>(k) * n;
+        const double xk = x[k];
+        for (int j = 0; j < i; ++j) g[j] = g[j] + ak[j] * xk;
+    }
+}
+
+// Prepares row i for its Householder step: scales it, sets h and e[i] and
+// turns the row into the vector u.  Returns false where no step is made
+// (i = 1, or a zero row), in which case e[i] is the coupling as it stands.
+bool bereite_Zeile(double *a, int n, int i, double *e, double &h) {
+    double *u = zeile(a, n, i);
+    h = 0;
+    double scale = 0;
+    if (i > 1) {
+        for (int k = 0; k < i; ++k) scale = scale + std::fabs(u[k]);
+    }
+    if (!(i > 1 && scale != 0)) {
+        e[i] = u[i - 1];
+        return false;
+    }
+    for (int k = 0; k < i; ++k) {
+        u[k] = u[k] / scale;
+        h = h + u[k] * u[k];
+    }
+    const double f = u[i - 1];
+    const double g = -sign(std::sqrt(h), f);
     e[i] = scale * g;
     h = h - f * g;
-    a[i][i - 1] = f - g;
-    f = 0;
+    u[i - 1] = f - g;
+    return true;
+}
+
+// Row r of the block (length i) after the rank-two update of a step.
+inline void aktualisiere_Zeile(double *r, int i, double fj, double gj, const double *e, const double *u) {
+    for (int k = 0; k < i; ++k) r[k] = ((-fj) * e[k] - gj * u[k]) + r[k];
+}
+
+// The rest of the Householder step on row i, whose matrix-vector product
+// is in g: the rank-two update of the block, fused with the preparation and
+// the matrix-vector product of row i-1, which need the updated rows, so that
+// the block is read once for both.  ew: working storage of n doubles.
+bool vollende_Schritt(double *a, int n, int i, double h, double *e, double *__restrict g, double *__restrict ew,
+                      double &h_naechst) {
+    double *u = zeile(a, n, i);
+    double f = 0;
     for (int j = 0; j < i; ++j) {
-        a[j][i] = a[i][j] / h;
-        g = 0;
-        for (int k = 0; k <= j; ++k) g = g + a[j][k] * a[i][k];
-        for (int k = j + 1; k < i; ++k) g = g + a[k][j] * a[i][k];
-        e[j] = g / h;
-        f = f + e[j] * a[i][j];
+        zeile(a, n, j)[i] = u[j] / h;
+        e[j] = g[j] / h;
+        f = f + e[j] * u[j];
     }
     const double hh = f / (h + h);
-    for (int j = 0; j < i; ++j) {
-        f = a[i][j];
-        g = e[j] - hh * f;
-        e[j] = g;
-        for (int k = 0; k <= j; ++k) a[j][k] = ((-f) * e[k] - g * a[i][k]) + a[j][k];
+    for (int j = 0; j < i; ++j) ew[j] = e[j] - hh * u[j];
+
+    const int m = i - 1;
+    aktualisiere_Zeile(zeile(a, n, m), i, u[m], ew[m], ew, u);
+    const bool naechster = bereite_Zeile(a, n, m, e, h_naechst);
+    const double *un = zeile(a, n, m);
+    if (naechster)
+        for (int j = 0; j < m; ++j) g[j] = 0;
+    int k = 0;
+    // Four rows at a time: each updated element goes straight into the
+    // next product, and g[j] takes the four terms in the order of k.
+    for (; k + 4 <= m; k += 4) {
+        double *__restrict r0 = zeile(a, n, k);
+        double *__restrict r1 = r0 + n;
+        double *__restrict r2 = r1 + n;
+        double *__restrict r3 = r2 + n;
+        const double f0 = u[k], f1 = u[k + 1], f2 = u[k + 2], f3 = u[k + 3];
+        const double g0 = ew[k], g1 = ew[k + 1], g2 = ew[k + 2], g3 = ew[k + 3];
+        if (naechster) {
+            const double x0 = un[k], x1 = un[k + 1], x2 = un[k + 2], x3 = un[k + 3];
+            for (int j = 0; j < m; ++j) {
+                const double ej = ew[j], uj = u[j];
+                const double n0 = ((-f0) * ej - g0 * uj) + r0[j];
+                const double n1 = ((-f1) * ej - g1 * uj) + r1[j];
+                const double n2 = ((-f2) * ej - g2 * uj) + r2[j];
+                const double n3 = ((-f3) * ej - g3 * uj) + r3[j];
+                r0[j] = n0;
+                r1[j] = n1;
+                r2[j] = n2;
+                r3[j] = n3;
+                g[j] = (((g[j] + n0 * x0) + n1 * x1) + n2 * x2) + n3 * x3;
+            }
+        } else {
+            for (int j = 0; j < m; ++j) {
+                const double ej = ew[j], uj = u[j];
+                r0[j] = ((-f0) * ej - g0 * uj) + r0[j];
+                r1[j] = ((-f1) * ej - g1 * uj) + r1[j];
+                r2[j] = ((-f2) * ej - g2 * uj) + r2[j];
+                r3[j] = ((-f3) * ej - g3 * uj) + r3[j];
+            }
+        }
+        r0[m] = ((-f0) * ew[m] - g0 * u[m]) + r0[m];
+        r1[m] = ((-f1) * ew[m] - g1 * u[m]) + r1[m];
+        r2[m] = ((-f2) * ew[m] - g2 * u[m]) + r2[m];
+        r3[m] = ((-f3) * ew[m] - g3 * u[m]) + r3[m];
+    }
+    for (; k < m; ++k) {
+        double *r = zeile(a, n, k);
+        aktualisiere_Zeile(r, i, u[k], ew[k], ew, u);
+        if (naechster) {
+            const double uk = un[k];
+            for (int j = 0; j < m; ++j) g[j] = g[j] + r[j] * uk;
+        }
+    }
+    return naechster;
+}
+
+// Stage i of building the transformation: the columns of the leading block
+// lose their component along the Householder vector, g holding the
+// products.  The updated rows go straight into the product of stage i+1
+// (row x of it, into gn), so that the block is read once for both.
+void aktualisiere_Block(double *a, int n, int i, const double *__restrict g, const double *x,
+                        double *__restrict gn) {
+    int k = 0;
+    for (; k + 4 <= i; k += 4) {
+        double *__restrict r0 = zeile(a, n, k);
+        double *__restrict r1 = r0 + n;
+        double *__restrict r2 = r1 + n;
+        double *__restrict r3 = r2 + n;
+        const double c0 = r0[i], c1 = r1[i], c2 = r2[i], c3 = r3[i];
+        if (x != nullptr) {
+            const double x0 = x[k], x1 = x[k + 1], x2 = x[k + 2], x3 = x[k + 3];
+            for (int j = 0; j < i; ++j) {
+                const double gj = g[j];
+                const double n0 = r0[j] - gj * c0;
+                const double n1 = r1[j] - gj * c1;
+                const double n2 = r2[j] - gj * c2;
+                const double n3 = r3[j] - gj * c3;
+                r0[j] = n0;
+                r1[j] = n1;
+                r2[j] = n2;
+                r3[j] = n3;
+                gn[j] = (((gn[j] + n0 * x0) + n1 * x1) + n2 * x2) + n3 * x3;
+            }
+            // Column i of these rows is 0 once the stage is done.
+            gn[i] = (((gn[i] + 0.0 * x0) + 0.0 * x1) + 0.0 * x2) + 0.0 * x3;
+        } else {
+            for (int j = 0; j < i; ++j) {
+                const double gj = g[j];
+                r0[j] = r0[j] - gj * c0;
+                r1[j] = r1[j] - gj * c1;
+                r2[j] = r2[j] - gj * c2;
+                r3[j] = r3[j] - gj * c3;
+            }
+        }
+    }
+    for (; k < i; ++k) {
+        double *__restrict r = zeile(a, n, k);
+        const double c = r[i];
+        for (int j = 0; j < i; ++j) r[j] = r[j] - g[j] * c;
+        if (x != nullptr) {
+            const double xk = x[k];
+            for (int j = 0; j < i; ++j) gn[j] = gn[j] + r[j] * xk;
+            gn[i] = gn[i] + 0.0 * xk;
+        }
     }
 }
 
 // Turns the stored Householder vectors into the transformation matrix.
-void sammle_Transformation(Matrix a, int n, Vektor d) {
+// g: working storage of 2n doubles.
+void sammle_Transformation(double *a, int n, double *d, double *g) {
+    double *gn = g + n;
+    bool g_bereit = false;  // g already holds the product of stage i
     for (int i = 0; i < n; ++i) {
-        if (d[i] != 0) {
-            for (int j = 0; j < i; ++j) {
-                double g = 0;
-                for (int k = 0; k < i; ++k) g = g + a[i][k] * a[k][j];
-                for (int k = 0; k < i; ++k) a[k][j] = a[k][j] - g * a[k][i];
-            }
+        double *ai = zeile(a, n, i);
+        const bool naechste = i + 1 < n && d[i + 1] != 0;
+        const bool diese = d[i] != 0;
+        const double *x = diese && naechste ? zeile(a, n, i + 1) : nullptr;
+        if (diese) {
+            // g_j = sum over k of a(i, k) a(k, j), all j at once; then the
+            // columns j of the block, all at once.
+            if (!g_bereit) addiere_Zeilen(g, a, n, i, ai);
+            if (x != nullptr)
+                for (int j = 0; j <= i; ++j) gn[j] = 0;
+            aktualisiere_Block(a, n, i, g, x, gn);
         }
-        d[i] = a[i][i];
-        a[i][i] = 1;
+        d[i] = ai[i];
+        ai[i] = 1;
         for (int j = 0; j < i; ++j) {
-            a[j][i] = 0;
-            a[i][j] = 0;
+            zeile(a, n, j)[i] = 0;
+            ai[j] = 0;
+        }
+        g_bereit = x != nullptr;
+        if (g_bereit) {
+            // The last term of stage i+1's product: row i, now (0, ..., 0, 1).
+            const double xi = x[i];
+            for (int j = 0; j <= i; ++j) gn[j] = gn[j] + ai[j] * xi;
+            double *t = g;
+            g = gn;
+            gn = t;
         }
     }
 }
 
 }  // namespace
 
-void reduce_Tridiagonal(Matrix a, int n, Vektor d, Vektor e) {
+KAVREX_VEKTORKERN
+void reduce_Tridiagonal(double *a, int n, double *d, double *e, double *g) {
+    for (int i = 1; i < n; ++i)
+        for (int k = 0; k < i; ++k) zeile(a, n, k)[i] = zeile(a, n, i)[k];
+    // e holds the off-diagonal being built; the updated e of a step is kept
+    // in the second half of the working storage.
+    double *ew = g + n;
+    double h = 0;
+    bool schritt = n > 1 && bereite_Zeile(a, n, n - 1, e, h);
+    if (schritt) addiere_Zeilen(g, a, n, n - 1, zeile(a, n, n - 1));
     for (int i = n - 1; i >= 1; --i) {
-        double h = 0;
-        double scale = 0;
-        if (i > 1) {
-            for (int k = 0; k < i; ++k) scale = scale + std::fabs(a[i][k]);
-        }
-        if (i > 1 && scale != 0) {
-            spiegle_Zeile(a, i, scale, e, h);
-        } else {
-            e[i] = a[i][i - 1];
+        double h_naechst = 0;
+        bool naechster = false;
+        if (schritt) {
+            naechster = vollende_Schritt(a, n, i, h, e, g, ew, h_naechst);
+        } else if (i > 1) {
+            naechster = bereite_Zeile(a, n, i - 1, e, h_naechst);
+            if (naechster) addiere_Zeilen(g, a, n, i - 1, zeile(a, n, i - 1));
         }
         d[i] = h;
+        h = h_naechst;
+        schritt = naechster;
     }
     d[0] = 0;
     e[0] = 0;
-    sammle_Transformation(a, n, d);
+    sammle_Transformation(a, n, d, g);
 }
 
 namespace {
 
-// One implicit-shift QL step on the block l..m.
-void drehe_QL(Vektor d, Vektor e, int n, Matrix z, int l, int m, double &f) {
-    double g = d[l];
+// The rotation of the transformation's columns i and i+1, which are rows
+// of zt: every element independent of the others.
+inline void drehe_Zeilen(double *zi, double *zi1, int n, double c, double s) {
+    for (int k = 0; k < n; ++k) {
+        const double h = zi1[k];
+        zi1[k] = s * zi[k] + c * h;
+        zi[k] = c * zi[k] - s * h;
+    }
+}
+
+// The scalar recurrence of a QL sweep: what one rotation step computes
+// from the one before, and the rotation (c, s) it yields.
+struct Drehkette {
+    double c, c2, c3, s, s2, p;
+};
+
+inline void next_Drehung(Drehkette &k, double *d, double *e, int i) {
+    k.c3 = k.c2;
+    k.c2 = k.c;
+    k.s2 = k.s;
+    const double g = k.c * e[i];
+    const double h = k.c * k.p;
+    const double r = pythag(k.p, e[i]);
+    e[i + 1] = k.s * r;
+    k.s = e[i] / r;
+    k.c = k.p / r;
+    k.p = k.c * d[i] - k.s * g;
+    d[i + 1] = h + k.s * (k.c * g + k.s * d[i]);
+}
+
+// One implicit-shift QL step on the block l..m.  The recurrence is a long
+// chain of dependent divisions and roots, the rotation of zt a long run of
+// independent work: the next step of the chain is started before the
+// current rotation is applied, so that the processor overlaps the two.
+void drehe_QL(double *d, double *e, int n, double *zt, int l, int m, double &f) {
+    const double g = d[l];
     double p = (d[l + 1] - g) / (2 * e[l]);
     double r = pythag(p, 1);
     if (p < 0) r = -r;
     d[l] = e[l] / (p + r);
     d[l + 1] = e[l] * (p + r);
     const double dl1 = d[l + 1];
-    double h = g - d[l];
+    const double h = g - d[l];
     for (int i = l + 2; i < n; ++i) d[i] = d[i] - h;
     f = f + h;
 
-    p = d[m];
-    double c = 1, c2 = 1, c3 = 1;
     const double el1 = e[l + 1];
-    double s = 0, s2 = 0;
+    Drehkette k = {1, 1, 1, 0, 0, d[m]};
+    next_Drehung(k, d, e, m - 1);
     for (int i = m - 1; i >= l; --i) {
-        c3 = c2;
-        c2 = c;
-        s2 = s;
-        g = c * e[i];
-        h = c * p;
-        r = pythag(p, e[i]);
-        e[i + 1] = s * r;
-        s = e[i] / r;
-        c = p / r;
-        p = c * d[i] - s * g;
-        d[i + 1] = h + s * (c * g + s * d[i]);
-        for (int k = 0; k < n; ++k) {
-            h = z[k][i + 1];
-            z[k][i + 1] = s * z[k][i] + c * h;
-            z[k][i] = c * z[k][i] - s * h;
-        }
+        const double c = k.c;
+        const double s = k.s;
+        if (i > l) next_Drehung(k, d, e, i - 1);
+        drehe_Zeilen(zeile(zt, n, i), zeile(zt, n, i + 1), n, c, s);
     }
-    p = -s * s2 * c3 * el1 * e[l] / dl1;
-    e[l] = s * p;
-    d[l] = c * p;
+    p = -k.s * k.s2 * k.c3 * el1 * e[l] / dl1;
+    e[l] = k.s * p;
+    d[l] = k.c * p;
 }
 
 // Selection sort with exchange: equal eigenvalues need not keep their
-// order, and the column order that results is the one the sampling sees.
-void sortiere_Eigenwerte(Vektor d, int n, Matrix z) {
+// order, and the order that results is the one the sampling sees.
+void sortiere_Eigenwerte(double *d, int n, double *zt) {
     for (int i = 0; i < n - 1; ++i) {
         int k = i;
         double p = d[i];
@@ -150,10 +362,12 @@ void sortiere_Eigenwerte(Vektor d, int n, Matrix z) {
         if (k != i) {
             d[k] = d[i];
             d[i] = p;
+            double *zi = zeile(zt, n, i);
+            double *zk = zeile(zt, n, k);
             for (int j = 0; j < n; ++j) {
-                const double t = z[j][i];
-                z[j][i] = z[j][k];
-                z[j][k] = t;
+                const double t = zi[j];
+                zi[j] = zk[j];
+                zk[j] = t;
             }
         }
     }
@@ -161,7 +375,8 @@ void sortiere_Eigenwerte(Vektor d, int n, Matrix z) {
 
 }  // namespace
 
-void solve_Eigen(Vektor d, Vektor e, int n, Matrix z) {
+KAVREX_VEKTORKERN
+void solve_Eigen(double *d, double *e, int n, double *zt) {
     for (int i = 1; i < n; ++i) e[i - 1] = e[i];
     e[n - 1] = 0;
     double f = 0;
@@ -176,11 +391,18 @@ void solve_Eigen(Vektor d, Vektor e, int n, Matrix z) {
         if (m > l) {
             // An infinite e[l] could otherwise stay above tol for ever.
             do {
-                drehe_QL(d, e, n, z, l, m, f);
+                drehe_QL(d, e, n, zt, l, m, f);
             } while (std::fabs(e[l]) > tol && std::isfinite(e[l]));
         }
         d[l] = d[l] + f;
         e[l] = 0;
     }
-    sortiere_Eigenwerte(d, n, z);
+    sortiere_Eigenwerte(d, n, zt);
+}
+
+void zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt) {
+    reduce_Tridiagonal(a, n, d, e, g);
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < n; ++k) zeile(zt, n, k)[i] = zeile(a, n, i)[k];
+    solve_Eigen(d, e, n, zt);
 }

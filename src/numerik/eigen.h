@@ -1,25 +1,34 @@
 // Eigen-decomposition of a symmetric matrix: Householder reduction to
 // tridiagonal form, then the QL iteration with implicit shifts, then an
-// ascending sort.  The exact order of every operation is part of the
-// library's results: the eigenvector columns feed the sampling.
+// ascending sort.  The order of every operation on every element is part of
+// the library's results (the eigenvector columns feed the sampling), so the
+// loops below keep it exactly; they only arrange the storage so that the
+// independent elements of a step lie side by side in memory.
+//
+// Matrices here are contiguous, row-major, n x n.
 #ifndef KAVREX_NUMERIK_EIGEN_H
 #define KAVREX_NUMERIK_EIGEN_H
-
-#include "matrix.h"
 
 // sqrt(x^2 + y^2) without overflow.
 double pythag(double x, double y);
 // |x| when y >= 0 or y is NaN, -|x| when y < 0.
 double sign(double x, double y);
 
-// a (n x n, symmetric) becomes the orthogonal transformation; d gets the
-// diagonal and e the off-diagonal (e[i] couples rows i-1 and i, e[0] = 0)
-// of the tridiagonal form.  n >= 1.
-void reduce_Tridiagonal(Matrix a, int n, Vektor d, Vektor e);
-// From the tridiagonal form and the transformation z left by
-// reduce_Tridiagonal: d becomes the eigenvalues in ascending order and z
-// the eigenvectors, eigenvector k in column k; e is destroyed.  Terminates
-// and stays within the arrays for any input, NaN and infinities included.
-void solve_Eigen(Vektor d, Vektor e, int n, Matrix z);
+// a: on entry the symmetric matrix (only its lower triangle is read), on
+// return the orthogonal transformation, one basis vector per column.  d gets
+// the diagonal and e the off-diagonal of the tridiagonal form (e[i] couples
+// rows i-1 and i, e[0] = 0).  g is working storage of 2n doubles.  n >= 1.
+void reduce_Tridiagonal(double *a, int n, double *d, double *e, double *g);
+
+// From the tridiagonal form in d and e and the transformation zt, held
+// transposed (row k of zt is column k of the transformation): d becomes the
+// eigenvalues in ascending order and row k of zt the eigenvector of d[k];
+// e is destroyed.  Terminates and stays within the arrays for any input,
+// NaN and infinities included.
+void solve_Eigen(double *d, double *e, int n, double *zt);
+
+// a (destroyed) = zt^T * diag(d) * zt: both stages, with the transposition
+// between them into zt.  g is working storage of 2n doubles.
+void zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt);
 
 #endif

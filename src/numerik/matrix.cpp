@@ -31,6 +31,34 @@ void free_Matrix(Matrix m, int rows) {
     free_Speicher(m);
 }
 
+Matrix alloc_Spalte(int n) {
+    if (n < 1) return nullptr;
+    const auto zeilen = static_cast<std::size_t>(n);
+    Matrix m = static_cast<Matrix>(alloc_Speicher(zeilen, sizeof(double *)));
+    if (m == nullptr) return nullptr;
+    double *werte = static_cast<double *>(alloc_Speicher(zeilen, sizeof(double)));
+    if (werte == nullptr) {
+        free_Speicher(m);
+        return nullptr;
+    }
+    for (int i = 0; i < n; ++i) m[i] = werte + i;
+    return m;
+}
+
+void free_Spalte(Matrix m) {
+    if (m == nullptr) return;
+    free_Speicher(m[0]);
+    free_Speicher(m);
+}
+
+double *alloc_Quadrat(int n) {
+    if (n < 0) return nullptr;
+    const auto seite = static_cast<std::size_t>(n);
+    // n * n * 8 bytes must fit; alloc_Speicher checks the last product.
+    if (seite != 0 && seite > static_cast<std::size_t>(-1) / sizeof(double) / seite) return nullptr;
+    return static_cast<double *>(alloc_Speicher(seite, seite * sizeof(double)));
+}
+
 Matrix mult_Matrix(Matrix a, Matrix b, int rows, int cols) {
     Matrix c = alloc_Matrix(rows, cols);
     if (c != nullptr) mult_Matrix_in(a, b, rows, cols, c);

@@ -17,6 +17,14 @@ Matrix alloc_Matrix(int rows, int cols);
 // Releases the rows rows, then the pointer array.  A null m is ignored.
 void free_Matrix(Matrix m, int rows);
 
+// An N x 1 matrix whose rows lie side by side in one block, so that m[0]
+// is also a plain vector of the n values.  n >= 1; nullptr on failure.
+Matrix alloc_Spalte(int n);
+void free_Spalte(Matrix m);
+
+// A contiguous row-major n x n block, all 0.0; nullptr on failure.
+double *alloc_Quadrat(int n);
+
 // New rows x rows matrix a * b, each element summed over k = 0, 1, ...
 // from 0.0; nullptr if it cannot be allocated.  The caller releases it.
 Matrix mult_Matrix(Matrix a, Matrix b, int rows, int cols);

@@ -17,15 +17,17 @@ bool zeile_bedient(const void *ausgabe, int row) {
 }
 
 void copy_Vektor(double *values, Matrix m) {
-    for (int i = 0; i < Zustand.AnzahlParameter; ++i) values[i] = m[i][0];
+    const double *werte = m[0];  // the rows lie side by side
+    for (int i = 0; i < Zustand.AnzahlParameter; ++i) values[i] = werte[i];
 }
 
 void fill_Nachkommen_extern(int k) {
     const Strategiezustand &z = Zustand;
     const Nachkommen &innen = z.Nachkommen_intern[k];
     Nachkommen &aussen = z.Nachkommen_extern[k];
-    for (int i = 0; i < z.AnzahlParameter; ++i)
-        aussen.y[i][0] = map_Box(innen.y[i][0], z.Untergrenze[i], z.Obergrenze[i]);
+    const double *y = innen.y[0];
+    double *box = aussen.y[0];
+    for (int i = 0; i < z.AnzahlParameter; ++i) box[i] = map_Box(y[i], z.Untergrenze[i], z.Obergrenze[i]);
     aussen.w = innen.w;
     aussen.std = innen.std;
     aussen.Q = innen.Q;
@@ -53,9 +55,8 @@ KAVREX_API int KAVREX_CALL get_Nachkommen_y(double *values, int row) {
     Gleitkommaumgebung host;
     enter_Standardumgebung(&host);
     const Strategiezustand &z = Zustand;
-    Matrix y = z.Nachkommen_intern[row].y;
-    for (int i = 0; i < z.AnzahlParameter; ++i)
-        values[i] = map_Box(y[i][0], z.Untergrenze[i], z.Obergrenze[i]);
+    const double *y = z.Nachkommen_intern[row].y[0];
+    for (int i = 0; i < z.AnzahlParameter; ++i) values[i] = map_Box(y[i], z.Untergrenze[i], z.Obergrenze[i]);
     leave_Standardumgebung(&host);
     return 1;
 }

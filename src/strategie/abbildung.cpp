@@ -2,7 +2,12 @@
 
 #include <cmath>
 
-double get_Pi() { return std::acos(-1.0); }
+double get_Pi() {
+    // acos(-1) once: always the same double, and the first call comes from
+    // a run start, in the library's floating-point environment.
+    static const double pi = std::acos(-1.0);
+    return pi;
+}
 
 double map_Box(double y, double lo, double hi) {
     // The cosine of the shifted angle is the sine of y; this form is the

@@ -1,11 +1,13 @@
 #include "anpassung.h"
 
+#include <cstddef>
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "generation.h"
 #include "numerik/eigen.h"
+#include "numerik/vektorisierung.h"
 #include "zustand.h"
 
 namespace {
@@ -14,7 +16,7 @@ const double Schrittweite_Obergrenze = 0.1;
 
 // The selection list entry i as it will stand after the report.
 int eintrag_nach_Bericht(const int *indices, int kept, int i) {
-    return i < kept ? indices[i] : static_cast<int>(Zustand.BesteNachkommen[i][0]);
+    return i < kept ? indices[i] : static_cast<int>(Zustand.BesteNachkommen[i]);
 }
 
 bool waehlt_vorhandene_Nachkommen(const int *indices, int kept) {
@@ -34,7 +36,7 @@ int report_Rangfolge(const int *indices, int count) {
     // The list has N slots; a host may well report its whole ranking.
     const int kept = std::clamp(count, 0, z.AnzahlParameter);
     if (!waehlt_vorhandene_Nachkommen(indices, kept)) return 0;
-    for (int i = 0; i < kept; ++i) z.BesteNachkommen[i][0] = indices[i];
+    for (int i = 0; i < kept; ++i) z.BesteNachkommen[i] = indices[i];
     recombine_Eltern();
     adapt_Strategie();
     make_Nachkommen();
@@ -46,68 +48,77 @@ void recombine_Eltern() {
     const int n = z.AnzahlParameter;
     const int mu = z.AnzahlEltern;
     for (int j = 0; j < n; ++j) {
-        z.Mittel_y_alt[j][0] = z.Mittel_y[j][0];
+        z.Mittel_y_alt[j] = z.Mittel_y[j];
         z.Summe_w[j] = 0;
         z.Summe_std[j] = 0;
     }
     for (int i = 0; i < mu; ++i) {
-        const Nachkommen &kind = z.Nachkommen_intern[static_cast<int>(z.BesteNachkommen[i][0])];
+        const Nachkommen &kind = z.Nachkommen_intern[static_cast<int>(z.BesteNachkommen[i])];
+        const double *w = kind.w[0];
+        const double *std_ = kind.std[0];
         for (int j = 0; j < n; ++j) {
-            z.Summe_w[j] = z.Summe_w[j] + kind.w[j][0];
-            z.Summe_std[j] = z.Summe_std[j] + kind.std[j][0];
+            z.Summe_w[j] = z.Summe_w[j] + w[j];
+            z.Summe_std[j] = z.Summe_std[j] + std_[j];
         }
     }
     for (int j = 0; j < n; ++j) {
-        z.Mittel_w[j][0] = z.Summe_w[j] / mu;
-        z.Mittel_std[j][0] = z.Summe_std[j] / mu;
-        z.Mittel_y[j][0] = z.Mittel_y[j][0] + z.Mittel_w[j][0];
+        z.Mittel_w[j] = z.Summe_w[j] / mu;
+        z.Mittel_std[j] = z.Summe_std[j] / mu;
+        z.Mittel_y[j] = z.Mittel_y[j] + z.Mittel_w[j];
     }
 }
 
 namespace {
 
+// v = B * Mittel_std: each v[i] sums over j from 0 upward, the i side by
+// side along the rows of the transposed B.
+void form_Hilfsvektor_v(int n) {
+    Strategiezustand &z = Zustand;
+    Vektor v = z.Hilfsvektor_v;
+    for (int i = 0; i < n; ++i) v[i] = 0.0;
+    for (int j = 0; j < n; ++j) {
+        const double *b = z.Eigenvektoren + static_cast<std::ptrdiff_t>(j) * n;
+        const double s = z.Mittel_std[j];
+        for (int i = 0; i < n; ++i) v[i] = v[i] + b[i] * s;
+    }
+}
+
 // Paths and covariance, with B and sigma as they stood before the step.
 void update_Pfade(int n) {
     Strategiezustand &z = Zustand;
-    Matrix b = z.Eigenvektoren;
-    Matrix c = z.Kovarianz;
-    Matrix p = z.Hilfsmatrix_P;
-    Vektor v = z.Hilfsvektor_v;
-    for (int i = 0; i < n; ++i) {
-        double summe = 0.0;
-        for (int j = 0; j < n; ++j) summe += b[i][j] * z.Mittel_std[j][0];
-        v[i] = summe;
-    }
+    form_Hilfsvektor_v(n);
     // The covariance learns from the path as it stood before this step.
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) p[i][j] = z.Pfad_c[i][0] * z.Pfad_c[j][0];
+    for (int i = 0; i < n; ++i) z.Pfad_c_alt[i] = z.Pfad_c[i];
 
     const double cc = z.Lernrate_c;
     const double cs = z.Lernrate_sigma;
     const double ccov = z.Lernrate_cov;
     const double m = z.Selektionsmasse;
     const double sigma = z.Schrittweite;
+    const Vektor alt = z.Pfad_c_alt;
     for (int i = 0; i < n; ++i) {
-        z.Pfad_c[i][0] = (1 - cc) * z.Pfad_c[i][0] +
-                         (m * std::sqrt(cc * (2 - cc)) / sigma) * (z.Mittel_y[i][0] - z.Mittel_y_alt[i][0]);
-        for (int j = 0; j < n; ++j) c[i][j] = (1 - ccov) * c[i][j] + ccov * p[i][j];
-        z.Pfad_sigma[i][0] = (1 - cs) * z.Pfad_sigma[i][0] + std::sqrt(cs * (2 - cs)) * m * v[i];
+        z.Pfad_c[i] = (1 - cc) * z.Pfad_c[i] + (m * std::sqrt(cc * (2 - cc)) / sigma) * (z.Mittel_y[i] - z.Mittel_y_alt[i]);
+        double *c = z.Kovarianz + static_cast<std::ptrdiff_t>(i) * n;
+        const double pi = alt[i];
+        for (int j = 0; j < n; ++j) c[j] = (1 - ccov) * c[j] + ccov * (pi * alt[j]);
+        z.Pfad_sigma[i] = (1 - cs) * z.Pfad_sigma[i] + std::sqrt(cs * (2 - cs)) * m * z.Hilfsvektor_v[i];
     }
 }
 
 void symmetrisiere_Kovarianz(int n) {
     Strategiezustand &z = Zustand;
-    Matrix c = z.Kovarianz;
-    Matrix p = z.Hilfsmatrix_P;
+    const double *c = z.Kovarianz;
+    double *p = z.Hilfsmatrix_P;
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) p[i][j] = (c[i][j] + c[j][i]) / 2;
+        for (int j = 0; j < n; ++j)
+            p[static_cast<std::ptrdiff_t>(i) * n + j] = (c[static_cast<std::ptrdiff_t>(i) * n + j] + c[static_cast<std::ptrdiff_t>(j) * n + i]) / 2;
     std::swap(z.Kovarianz, z.Hilfsmatrix_P);
 }
 
 void update_Schrittweite(int n) {
     Strategiezustand &z = Zustand;
     double quadrate = 0.0;
-    for (int i = 0; i < n; ++i) quadrate += z.Pfad_sigma[i][0] * z.Pfad_sigma[i][0];
+    for (int i = 0; i < n; ++i) quadrate += z.Pfad_sigma[i] * z.Pfad_sigma[i];
     const double laenge = std::sqrt(quadrate);
     const double chi = z.Erwartung_chiN;
     z.Schrittweite = z.Schrittweite * std::exp(((laenge - chi) / chi) / z.Daempfung);
@@ -116,20 +127,17 @@ void update_Schrittweite(int n) {
 
 void zerlege_Kovarianz(int n) {
     Strategiezustand &z = Zustand;
-    Matrix a = z.Hilfsmatrix_A;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) a[i][j] = z.Kovarianz[i][j];
-    reduce_Tridiagonal(a, n, z.Diagonale_d, z.Nebendiagonale_e);
-    solve_Eigen(z.Diagonale_d, z.Nebendiagonale_e, n, a);
-    Matrix dw = z.Eigenwurzeln;
+    double *a = z.Hilfsmatrix_A;
+    const std::ptrdiff_t elemente = static_cast<std::ptrdiff_t>(n) * n;
+    for (std::ptrdiff_t i = 0; i < elemente; ++i) a[i] = z.Kovarianz[i];
+    zerlege_Symmetrisch(a, n, z.Diagonale_d, z.Nebendiagonale_e, z.Hilfsvektor_g, z.Hilfsmatrix_Z);
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) dw[i][j] = 0;
         // Rounding can leave a tiny negative eigenvalue of a covariance
         // that is positive semi-definite; its root is 0, not NaN.
         const double ew = z.Diagonale_d[i];
-        dw[i][i] = ew < 0 ? 0.0 : std::sqrt(ew);
+        z.Eigenwurzeln[i] = ew < 0 ? 0.0 : std::sqrt(ew);
     }
-    std::swap(z.Eigenvektoren, z.Hilfsmatrix_A);
+    std::swap(z.Eigenvektoren, z.Hilfsmatrix_Z);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "lauf.h"
 
+#include <cstddef>
 #include <algorithm>
 #include <cmath>
 
@@ -15,18 +16,18 @@ const int Standard_Nachkommen = 10;
 
 // The run's storage, by shape, so that allocation and release walk the
 // same lists.
-Matrix *const Spaltenvektoren[] = {
-    &Zustand.Mittel_y_alt, &Zustand.Mittel_std, &Zustand.Mittel_w, &Zustand.Mittel_y,
-    &Zustand.Pfad_c, &Zustand.Pfad_sigma, &Zustand.BesteNachkommen,
-};
-Matrix *const Quadratmatrizen[] = {
-    &Zustand.Eigenvektoren, &Zustand.Eigenwurzeln, &Zustand.Kovarianz,
-    &Zustand.Produkt_BD, &Zustand.Hilfsmatrix_P, &Zustand.Hilfsmatrix_A,
-};
 Vektor *const Vektoren[] = {
     &Zustand.Startwert, &Zustand.Untergrenze, &Zustand.Obergrenze, &Zustand.Reservewerte,
-    &Zustand.Startstreuung, &Zustand.Hilfsvektor_v, &Zustand.Diagonale_d,
-    &Zustand.Nebendiagonale_e, &Zustand.Summe_w, &Zustand.Summe_std,
+    &Zustand.Startstreuung, &Zustand.Mittel_y, &Zustand.Mittel_y_alt, &Zustand.Mittel_w,
+    &Zustand.Mittel_std, &Zustand.Pfad_c, &Zustand.Pfad_sigma, &Zustand.BesteNachkommen,
+    &Zustand.Eigenwurzeln, &Zustand.Hilfsvektor_v, &Zustand.Pfad_c_alt,
+    &Zustand.Diagonale_d, &Zustand.Nebendiagonale_e, &Zustand.Summe_w, &Zustand.Summe_std,
+};
+// The decomposition works with two rows.
+Vektor *const Doppelvektoren[] = {&Zustand.Hilfsvektor_g};
+double **const Quadratmatrizen[] = {
+    &Zustand.Kovarianz, &Zustand.Eigenvektoren, &Zustand.Produkt_BD,
+    &Zustand.Hilfsmatrix_P, &Zustand.Hilfsmatrix_A, &Zustand.Hilfsmatrix_Z,
 };
 
 bool alle_endlich(const double *werte, int n) {
@@ -43,36 +44,47 @@ bool pruefe_Startwerte(const Startwerte &w) {
         w.Startstreuung == nullptr)
         return false;
     const int n = w.AnzahlParameter;
-    return alle_endlich(w.Startwert, n) && alle_endlich(w.Untergrenze, n) &&
-           alle_endlich(w.Obergrenze, n) && alle_endlich(w.Startstreuung, n);
+    if (!alle_endlich(w.Startwert, n) || !alle_endlich(w.Untergrenze, n) ||
+        !alle_endlich(w.Obergrenze, n) || !alle_endlich(w.Startstreuung, n))
+        return false;
+    for (int i = 0; i < n; ++i) {
+        // The box map works with the sum and the width of the bounds and
+        // with twice the start value, the covariance with the squared
+        // spread: where one of them overflows, the run would be infinite or
+        // not a number from its first generation on.
+        const double lo = w.Untergrenze[i], hi = w.Obergrenze[i], s = w.Startstreuung[i];
+        if (!std::isfinite(lo + hi) || !std::isfinite(hi - lo) || !std::isfinite(2 * w.Startwert[i]) ||
+            !std::isfinite(s * s))
+            return false;
+    }
+    return true;
 }
 
 void free_Laufspeicher() {
     Strategiezustand &z = Zustand;
-    const int n = z.AnzahlParameter;
     for (Nachkommen *feld : {z.Nachkommen_intern, z.Nachkommen_extern}) {
         if (feld == nullptr) continue;
         for (int k = 0; k < z.AnzahlNachkommen; ++k) {
-            free_Matrix(feld[k].y, n);
+            free_Spalte(feld[k].y);
             // The public records' w and std are the internal ones.
             if (feld == z.Nachkommen_intern) {
-                free_Matrix(feld[k].w, n);
-                free_Matrix(feld[k].std, n);
+                free_Spalte(feld[k].w);
+                free_Spalte(feld[k].std);
             }
         }
         free_Speicher(feld);
     }
     z.Nachkommen_intern = nullptr;
     z.Nachkommen_extern = nullptr;
-    for (Matrix *m : Spaltenvektoren) {
-        free_Matrix(*m, n);
-        *m = nullptr;
-    }
-    for (Matrix *m : Quadratmatrizen) {
-        free_Matrix(*m, n);
+    for (double **m : Quadratmatrizen) {
+        free_Speicher(*m);
         *m = nullptr;
     }
     for (Vektor *v : Vektoren) {
+        free_Vektor(*v);
+        *v = nullptr;
+    }
+    for (Vektor *v : Doppelvektoren) {
         free_Vektor(*v);
         *v = nullptr;
     }
@@ -88,10 +100,10 @@ bool alloc_Nachkommen(int n, int lambda) {
     for (int k = 0; k < lambda; ++k) {
         Nachkommen &innen = z.Nachkommen_intern[k];
         Nachkommen &aussen = z.Nachkommen_extern[k];
-        innen.y = alloc_Matrix(n, 1);
-        innen.w = alloc_Matrix(n, 1);
-        innen.std = alloc_Matrix(n, 1);
-        aussen.y = alloc_Matrix(n, 1);
+        innen.y = alloc_Spalte(n);
+        innen.w = alloc_Spalte(n);
+        innen.std = alloc_Spalte(n);
+        aussen.y = alloc_Spalte(n);
         if (innen.y == nullptr || innen.w == nullptr || innen.std == nullptr || aussen.y == nullptr)
             return false;
         aussen.w = innen.w;
@@ -108,13 +120,13 @@ bool alloc_Laufspeicher(int n, int lambda) {
     z.AnzahlNachkommen = lambda;
     for (Vektor *v : Vektoren)
         if ((*v = alloc_Vektor(n)) == nullptr) return false;
+    for (Vektor *v : Doppelvektoren)
+        if ((*v = alloc_Vektor(2 * n)) == nullptr) return false;
     z.Parameterzeiger = static_cast<void **>(alloc_Speicher(n, sizeof(void *)));
     if (z.Parameterzeiger == nullptr) return false;
     if (!alloc_Nachkommen(n, lambda)) return false;
-    for (Matrix *m : Spaltenvektoren)
-        if ((*m = alloc_Matrix(n, 1)) == nullptr) return false;
-    for (Matrix *m : Quadratmatrizen)
-        if ((*m = alloc_Matrix(n, n)) == nullptr) return false;
+    for (double **m : Quadratmatrizen)
+        if ((*m = alloc_Quadrat(n)) == nullptr) return false;
     return true;
 }
 
@@ -128,18 +140,6 @@ void copy_Startwerte(const Startwerte &w) {
         z.Startstreuung[i] = w.Startstreuung[i];
         z.Parameterzeiger[i] = w.Parameterzeiger != nullptr ? w.Parameterzeiger[i] : nullptr;
     }
-}
-
-// C = B * D * (B * D)^T, formed as the product chain the library has always
-// used: T = B * D, T transposed, U = D * T, C = B * U.
-void init_Kovarianz(int n) {
-    Strategiezustand &z = Zustand;
-    Matrix t = z.Hilfsmatrix_P;
-    Matrix u = z.Hilfsmatrix_A;
-    mult_Matrix_in(z.Eigenvektoren, z.Eigenwurzeln, n, n, t);
-    transpose_Matrix(t, n, n);
-    mult_Matrix_in(z.Eigenwurzeln, t, n, n, u);
-    mult_Matrix_in(z.Eigenvektoren, u, n, n, z.Kovarianz);
 }
 
 void init_Strategie(std::uint32_t seed) {
@@ -158,26 +158,29 @@ void init_Strategie(std::uint32_t seed) {
     z.Lernrate_cov = 1 / (nd * nd);
     z.Daempfung = 1 + 2 * std::max(0.0, std::sqrt(0 / (nd + 1)) - 1) + z.Lernrate_sigma;
 
+    // B = I and D = diag(Startstreuung), so C = B * D * (B * D)^T is
+    // diag(Startstreuung^2); the zeros of the products are exact zeros.
     for (int i = 0; i < n; ++i) {
-        z.Pfad_c[i][0] = 0.0;
-        z.Pfad_sigma[i][0] = 0.0;
+        z.Pfad_c[i] = 0.0;
+        z.Pfad_sigma[i] = 0.0;
+        z.Eigenwurzeln[i] = z.Startstreuung[i];
         for (int j = 0; j < n; ++j) {
-            z.Eigenvektoren[i][j] = i == j ? 1.0 : 0.0;
-            z.Eigenwurzeln[i][j] = i == j ? z.Startstreuung[i] : 0.0;
+            const std::ptrdiff_t ij = static_cast<std::ptrdiff_t>(i) * n + j;
+            z.Eigenvektoren[ij] = i == j ? 1.0 : 0.0;
+            z.Kovarianz[ij] = i == j ? z.Startstreuung[i] * z.Startstreuung[i] : 0.0;
         }
     }
-    init_Kovarianz(n);
     z.Erwartung_chiN = (1 / (21 * std::pow(nd, 2)) + (1 - 1 / (4 * nd))) * std::pow(nd, 0.5);
-    for (int i = 0; i < n; ++i) z.BesteNachkommen[i][0] = i + 1;
+    for (int i = 0; i < n; ++i) z.BesteNachkommen[i] = i + 1;
     const double q = std::exp(20.0);
     for (int k = 0; k < z.AnzahlNachkommen; ++k) z.Nachkommen_intern[k].Q = q;
-    for (int i = 0; i < n; ++i) z.Mittel_y[i][0] = z.Startwert[i];
+    for (int i = 0; i < n; ++i) z.Mittel_y[i] = z.Startwert[i];
 }
 
 void init_Mittel() {
     Strategiezustand &z = Zustand;
     for (int i = 0; i < z.AnzahlParameter; ++i)
-        z.Mittel_y[i][0] = map_Winkel(z.Startwert[i], z.Untergrenze[i], z.Obergrenze[i]);
+        z.Mittel_y[i] = map_Winkel(z.Startwert[i], z.Untergrenze[i], z.Obergrenze[i]);
 }
 
 }  // namespace

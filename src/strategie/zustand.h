@@ -1,6 +1,11 @@
 // The one module-wide record that holds everything the library knows about
 // the current run.  All zero when the library is loaded; the vectors and
 // matrices exist only while a run is active.
+//
+// Storage: vectors are contiguous arrays of N doubles; N x N matrices are
+// contiguous row-major blocks.  Only the three vectors of each offspring
+// record are N x 1 row-pointer matrices, because the host sees them; their
+// rows lie side by side, so m[0] is the plain vector as well.
 #ifndef KAVREX_STRATEGIE_ZUSTAND_H
 #define KAVREX_STRATEGIE_ZUSTAND_H
 
@@ -31,32 +36,35 @@ struct Strategiezustand {
     Vektor Startstreuung;
     void **Parameterzeiger;        // stored, never dereferenced
 
-    // N x 1, angle space.
-    Matrix Mittel_y;
-    Matrix Mittel_y_alt;
-    Matrix Mittel_w;
-    Matrix Mittel_std;
-    Matrix Pfad_c;
-    Matrix Pfad_sigma;
-    Matrix BesteNachkommen;        // selection list, indices stored as doubles
+    // N values each, angle space.
+    Vektor Mittel_y;
+    Vektor Mittel_y_alt;
+    Vektor Mittel_w;
+    Vektor Mittel_std;
+    Vektor Pfad_c;
+    Vektor Pfad_sigma;
+    Vektor BesteNachkommen;        // selection list, indices stored as doubles
 
     // N x N.
-    Matrix Kovarianz;              // C
-    Matrix Eigenvektoren;          // B, one eigenvector per column
-    Matrix Eigenwurzeln;           // D, diagonal
+    double *Kovarianz;             // C
+    double *Eigenvektoren;         // B held transposed: row j is eigenvector j
+    Vektor Eigenwurzeln;           // the diagonal of D, matching the rows above
 
     Nachkommen *Nachkommen_intern; // lambda records, angle space
     Nachkommen *Nachkommen_extern; // lambda records, box space, handed to the host
 
     // Working storage of a generation and of an adaptation step, kept with
     // the run so that a step never allocates and so cannot fail half-way.
-    Matrix Produkt_BD;             // N x N: B * D, the same for a whole generation
-    Matrix Hilfsmatrix_P;          // N x N: outer product, then the symmetrised C
-    Matrix Hilfsmatrix_A;          // N x N: the matrix being decomposed
-    Vektor Hilfsvektor_v;          // N: B * Mittel_std
-    Vektor Diagonale_d;            // N: eigenvalues
-    Vektor Nebendiagonale_e;       // N: off-diagonal of the tridiagonal form
-    Vektor Summe_w;                // N: sums of the recombined offspring
+    double *Produkt_BD;            // N x N: B * D held transposed, for one generation
+    double *Hilfsmatrix_P;         // N x N: the symmetrised covariance
+    double *Hilfsmatrix_A;         // N x N: the matrix being decomposed
+    double *Hilfsmatrix_Z;         // N x N: its eigenvectors, transposed
+    Vektor Hilfsvektor_v;          // B * Mittel_std
+    Vektor Hilfsvektor_g;          // 2N: working rows of the decomposition
+    Vektor Pfad_c_alt;             // the path the covariance learns from
+    Vektor Diagonale_d;            // eigenvalues
+    Vektor Nebendiagonale_e;       // off-diagonal of the tridiagonal form
+    Vektor Summe_w;                // sums of the recombined offspring
     Vektor Summe_std;
 
     std::uint32_t Zufall;          // state of the uniform generator

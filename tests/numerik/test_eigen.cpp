@@ -9,16 +9,18 @@
 
 namespace {
 
-// An n x n matrix with its vectors d and e, owned by the fixture of a test.
+// An n x n matrix with what its decomposition gives: the eigenvalues d and
+// the eigenvectors, z(i, k) being component i of the eigenvector of d[k].
 struct Zerlegung {
     int n;
-    Matrix a;
-    std::vector<double> d, e;
-    explicit Zerlegung(int groesse) : n(groesse), a(alloc_Matrix(groesse, groesse)), d(groesse), e(groesse) {}
-    ~Zerlegung() { free_Matrix(a, n); }
+    std::vector<double> eingabe, zt, d, e, g;
+    explicit Zerlegung(int groesse)
+        : n(groesse), eingabe(groesse * groesse), zt(groesse * groesse), d(groesse), e(groesse), g(2 * groesse) {}
+    double &a(int i, int j) { return eingabe[i * n + j]; }
+    double z(int i, int k) const { return zt[k * n + i]; }
     void zerlege() {
-        reduce_Tridiagonal(a, n, d.data(), e.data());
-        solve_Eigen(d.data(), e.data(), n, a);
+        std::vector<double> arbeit = eingabe;
+        zerlege_Symmetrisch(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
     }
 };
 
@@ -36,10 +38,10 @@ TEST(Hilfsfunktionen, PythagAndSign) {
 
 TEST(Zerlegung, OneByOne) {
     Zerlegung z(1);
-    z.a[0][0] = 7.5;
+    z.a(0, 0) = 7.5;
     z.zerlege();
     EXPECT_EQ(z.d[0], 7.5);
-    EXPECT_EQ(z.a[0][0], 1.0);
+    EXPECT_EQ(z.z(0, 0), 1.0);
 }
 
 TEST(Zerlegung, DiagonalInputIsSortedWithItsColumns) {
@@ -55,29 +57,29 @@ TEST(Zerlegung, DiagonalInputIsSortedWithItsColumns) {
     for (const Fall &f : faelle) {
         const int n = static_cast<int>(f.diagonale.size());
         Zerlegung z(n);
-        for (int i = 0; i < n; ++i) z.a[i][i] = f.diagonale[i];
+        for (int i = 0; i < n; ++i) z.a(i, i) = f.diagonale[i];
         z.zerlege();
         for (int j = 0; j < n; ++j) {
             EXPECT_EQ(z.d[j], f.eigenwerte[j]) << "n=" << n << " j=" << j;
             for (int i = 0; i < n; ++i)
-                EXPECT_EQ(z.a[i][j], i == f.spalten[j] ? 1.0 : 0.0) << "n=" << n << " (" << i << "," << j << ")";
+                EXPECT_EQ(z.z(i, j), i == f.spalten[j] ? 1.0 : 0.0) << "n=" << n << " (" << i << "," << j << ")";
         }
     }
 }
 
 TEST(Zerlegung, TwoByTwo) {
     Zerlegung z(2);
-    z.a[0][0] = 2;
-    z.a[0][1] = 1;
-    z.a[1][0] = 1;
-    z.a[1][1] = 2;
+    z.a(0, 0) = 2;
+    z.a(0, 1) = 1;
+    z.a(1, 0) = 1;
+    z.a(1, 1) = 2;
     z.zerlege();
     EXPECT_NEAR(z.d[0], 1, 1e-15);
     EXPECT_NEAR(z.d[1], 3, 1e-15);
     const double w = 1 / std::sqrt(2.0);
-    EXPECT_NEAR(std::fabs(z.a[0][0]), w, 1e-15);
-    EXPECT_NEAR(z.a[0][0], -z.a[1][0], 1e-15);  // proportional to (1, -1)
-    EXPECT_NEAR(z.a[0][1], z.a[1][1], 1e-15);   // proportional to (1, 1)
+    EXPECT_NEAR(std::fabs(z.z(0, 0)), w, 1e-15);
+    EXPECT_NEAR(z.z(0, 0), -z.z(1, 0), 1e-15);  // proportional to (1, -1)
+    EXPECT_NEAR(z.z(0, 1), z.z(1, 1), 1e-15);   // proportional to (1, 1)
 }
 
 // z * diag(d) * z^T reproduces the input and z^T * z is the identity, within
@@ -89,15 +91,12 @@ TEST(Zerlegung, RandomSymmetricMatricesAreReproduced) {
     for (int n : {2, 3, 5, 10, 17, 30, 50}) {
         for (int wiederholung = 0; wiederholung < 3; ++wiederholung) {
             Zerlegung z(n);
-            std::vector<std::vector<double>> eingabe(n, std::vector<double>(n));
             double norm = 0;
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j <= i; ++j) {
-                    eingabe[i][j] = eingabe[j][i] = wert(zufall) * (wiederholung == 2 ? 1e6 : 1.0);
-                    norm = std::max(norm, std::fabs(eingabe[i][j]));
+                    z.a(i, j) = z.a(j, i) = wert(zufall) * (wiederholung == 2 ? 1e6 : 1.0);
+                    norm = std::max(norm, std::fabs(z.a(i, j)));
                 }
-            for (int i = 0; i < n; ++i)
-                for (int j = 0; j < n; ++j) z.a[i][j] = eingabe[i][j];
             z.zerlege();
             const double grenze = 300 * n * ulp;
             for (int i = 0; i + 1 < n; ++i) EXPECT_LE(z.d[i], z.d[i + 1]);
@@ -106,10 +105,10 @@ TEST(Zerlegung, RandomSymmetricMatricesAreReproduced) {
                 for (int j = 0; j < n; ++j) {
                     double summe = 0, skalar = 0;
                     for (int k = 0; k < n; ++k) {
-                        summe += z.a[i][k] * z.d[k] * z.a[j][k];
-                        skalar += z.a[k][i] * z.a[k][j];
+                        summe += z.z(i, k) * z.d[k] * z.z(j, k);
+                        skalar += z.z(k, i) * z.z(k, j);
                     }
-                    fehler_a = std::max(fehler_a, std::fabs(summe - eingabe[i][j]));
+                    fehler_a = std::max(fehler_a, std::fabs(summe - z.a(i, j)));
                     fehler_o = std::max(fehler_o, std::fabs(skalar - (i == j ? 1.0 : 0.0)));
                 }
             EXPECT_LE(fehler_a, grenze * norm) << "n=" << n;
@@ -126,21 +125,15 @@ TEST(Zerlegung, NonFiniteInputTerminatesWithinTheArrays) {
     for (double schlecht : {nan, inf, -inf}) {
         for (int n : {1, 2, 3, 6}) {
             for (int stelle = 0; stelle < n * n; ++stelle) {
-                // Each row and both vectors with a guard element behind them.
-                std::vector<std::vector<double>> zeilen(n, std::vector<double>(n + 1, waechter));
-                std::vector<double *> zeiger(n);
-                for (int i = 0; i < n; ++i) {
-                    zeiger[i] = zeilen[i].data();
-                    for (int j = 0; j < n; ++j) zeilen[i][j] = 1.0 / (1 + i + j);
-                }
+                // Every array with a guard element behind it.
+                std::vector<double> a(n * n + 1, waechter), zt(n * n + 1, waechter);
+                std::vector<double> d(n + 1, waechter), e(n + 1, waechter), g(2 * n + 1, waechter);
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j) a[i * n + j] = 1.0 / (1 + i + j);
                 const int i0 = stelle / n, j0 = stelle % n;
-                zeilen[i0][j0] = zeilen[j0][i0] = schlecht;
-                std::vector<double> d(n + 1, waechter), e(n + 1, waechter);
-                reduce_Tridiagonal(zeiger.data(), n, d.data(), e.data());
-                solve_Eigen(d.data(), e.data(), n, zeiger.data());
-                EXPECT_EQ(d[n], waechter);
-                EXPECT_EQ(e[n], waechter);
-                for (int i = 0; i < n; ++i) EXPECT_EQ(zeilen[i][n], waechter);
+                a[i0 * n + j0] = a[j0 * n + i0] = schlecht;
+                zerlege_Symmetrisch(a.data(), n, d.data(), e.data(), g.data(), zt.data());
+                for (const std::vector<double> *v : {&a, &zt, &d, &e, &g}) EXPECT_EQ(v->back(), waechter);
             }
         }
     }

@@ -12,3 +12,21 @@ TEST(NachDemLaden, NothingHasRunYet) {
     EXPECT_EQ(get_Schrittweite(), 0.0);
     EXPECT_EQ(get_AnzahlMaximaleNachkommen(), 10);
 }
+
+TEST(NachDemLaden, NoOffspringBeforeTheFirstRunAndEndingNoneChangesNothing) {
+    double werte[3] = {-1, -1, -1};
+    EXPECT_EQ(get_Nachkommen_y(werte, 0), 0);
+    EXPECT_EQ(get_Nachkommen_w(werte, 0), 0);
+    EXPECT_EQ(get_Nachkommen_std(werte, 0), 0);
+    EXPECT_EQ(get_Nachkommen_Q(werte, 0), 0);
+    Nachkommen satz[10];
+    std::memset(satz, 0xA5, sizeof satz);
+    unsigned char muster[sizeof satz];
+    std::memset(muster, 0xA5, sizeof muster);
+    EXPECT_EQ(get_Nachkommen(satz), 0);
+    EXPECT_EQ(std::memcmp(satz, muster, sizeof satz), 0);
+    for (double x : werte) EXPECT_EQ(x, -1);
+    freeDll();
+    EXPECT_EQ(get_GenerationNummer(), 0);
+    EXPECT_EQ(get_Schrittweite(), 0.0);
+}

@@ -35,11 +35,10 @@ std::vector<double> bild() {
     const Strategiezustand &z = Zustand;
     const int n = z.AnzahlParameter;
     std::vector<double> b = {z.Schrittweite, static_cast<double>(z.GenerationNummer)};
-    for (Matrix m : {z.Mittel_y, z.Mittel_y_alt, z.Mittel_w, z.Mittel_std, z.Pfad_c, z.Pfad_sigma, z.BesteNachkommen})
-        for (int i = 0; i < n; ++i) b.push_back(m[i][0]);
-    for (Matrix m : {z.Kovarianz, z.Eigenvektoren, z.Eigenwurzeln})
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) b.push_back(m[i][j]);
+    for (Vektor v : {z.Mittel_y, z.Mittel_y_alt, z.Mittel_w, z.Mittel_std, z.Pfad_c, z.Pfad_sigma, z.BesteNachkommen, z.Eigenwurzeln})
+        for (int i = 0; i < n; ++i) b.push_back(v[i]);
+    for (const double *m : {z.Kovarianz, z.Eigenvektoren})
+        for (int i = 0; i < n * n; ++i) b.push_back(m[i]);
     for (int k = 0; k < z.AnzahlNachkommen; ++k)
         for (Matrix m : {z.Nachkommen_intern[k].y, z.Nachkommen_intern[k].w, z.Nachkommen_intern[k].std})
             for (int i = 0; i < n; ++i) b.push_back(m[i][0]);
@@ -55,16 +54,16 @@ TEST_F(Schritt, FirstReportShrinksTheCovarianceAndStartsThePath) {
     const double ccov = Zustand.Lernrate_cov, cc = Zustand.Lernrate_c, sigma = Zustand.Schrittweite;
     std::vector<double> y_alt(3), y_neu(3);
     for (int i = 0; i < 3; ++i) {
-        y_alt[i] = Zustand.Mittel_y[i][0];
+        y_alt[i] = Zustand.Mittel_y[i];
         y_neu[i] = Zustand.Nachkommen_intern[2].y[i][0];
     }
     const int rang[] = {2};
     ASSERT_EQ(report_Rangfolge(rang, 1), 1);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Zustand.Mittel_y[i][0], y_neu[i]);
-        EXPECT_EQ(Zustand.Pfad_c[i][0], (1 * std::sqrt(cc * (2 - cc)) / sigma) * (y_neu[i] - y_alt[i]));
+        EXPECT_EQ(Zustand.Mittel_y[i], y_neu[i]);
+        EXPECT_EQ(Zustand.Pfad_c[i], (1 * std::sqrt(cc * (2 - cc)) / sigma) * (y_neu[i] - y_alt[i]));
         for (int j = 0; j < 3; ++j)
-            EXPECT_EQ(Zustand.Kovarianz[i][j], i == j ? (1 - ccov) * ((i + 1.0) * (i + 1.0)) : 0.0);
+            EXPECT_EQ(Zustand.Kovarianz[i * 3 + j], i == j ? (1 - ccov) * ((i + 1.0) * (i + 1.0)) : 0.0);
     }
     EXPECT_EQ(Zustand.GenerationNummer, 2);
 }
@@ -91,12 +90,12 @@ TEST_F(Schritt, CountZeroReusesTheListWhichStartsAtOffspringOne) {
     std::vector<double> y1(3);
     for (int i = 0; i < 3; ++i) y1[i] = Zustand.Nachkommen_intern[1].y[i][0];
     ASSERT_EQ(report_Rangfolge(nullptr, 0), 1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Zustand.Mittel_y[i][0], y1[i]);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Zustand.Mittel_y[i], y1[i]);
     // A negative count is a count of 0.
     for (int i = 0; i < 3; ++i) y1[i] = Zustand.Nachkommen_intern[1].y[i][0];
     const int rang[] = {5};
     ASSERT_EQ(report_Rangfolge(rang, -3), 1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Zustand.Mittel_y[i][0], y1[i]);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Zustand.Mittel_y[i], y1[i]);
 }
 
 // With N = 1 the conjugate path after the first report is B * std of the
@@ -119,23 +118,23 @@ TEST_F(Schritt, OneParameterLosesItsCovarianceThenLearnsThePath) {
     starte(1);
     const int rang[] = {4};
     ASSERT_EQ(report_Rangfolge(rang, 1), 1);
-    EXPECT_EQ(Zustand.Kovarianz[0][0], 0.0);
-    EXPECT_EQ(Zustand.Eigenwurzeln[0][0], 0.0);
+    EXPECT_EQ(Zustand.Kovarianz[0], 0.0);
+    EXPECT_EQ(Zustand.Eigenwurzeln[0], 0.0);
     for (int k = 0; k < Zustand.AnzahlNachkommen; ++k) {
-        EXPECT_EQ(Zustand.Nachkommen_intern[k].y[0][0], Zustand.Mittel_y[0][0]);
+        EXPECT_EQ(Zustand.Nachkommen_intern[k].y[0][0], Zustand.Mittel_y[0]);
         EXPECT_EQ(Zustand.Nachkommen_intern[k].w[0][0], 0.0);
     }
-    const double pfad = Zustand.Pfad_c[0][0];
+    const double pfad = Zustand.Pfad_c[0];
     ASSERT_EQ(report_Rangfolge(rang, 1), 1);
-    EXPECT_EQ(Zustand.Kovarianz[0][0], pfad * pfad);
+    EXPECT_EQ(Zustand.Kovarianz[0], pfad * pfad);
 }
 
 TEST_F(Schritt, ReportingMoreThanNIndicesKeepsTheFirstN) {
     starte(2);
     const int rang[] = {9, 4, 1, 0, 2, 3, 5, 6, 7, 8};
     ASSERT_EQ(report_Rangfolge(rang, 10), 1);
-    EXPECT_EQ(Zustand.BesteNachkommen[0][0], 9);
-    EXPECT_EQ(Zustand.BesteNachkommen[1][0], 4);
+    EXPECT_EQ(Zustand.BesteNachkommen[0], 9);
+    EXPECT_EQ(Zustand.BesteNachkommen[1], 4);
 }
 
 TEST_F(Schritt, RefusedReportsChangeNothing) {
@@ -166,10 +165,10 @@ TEST_F(Schritt, RefusedReportsChangeNothing) {
 
 TEST_F(Schritt, NegativeEigenvalueFromRoundingGivesAZeroRoot) {
     starte(3);
-    Zustand.Kovarianz[1][1] = -1e-18;
+    Zustand.Kovarianz[1 * 3 + 1] = -1e-18;
     const int rang[] = {0};
     ASSERT_EQ(report_Rangfolge(rang, 1), 1);
-    EXPECT_EQ(Zustand.Eigenwurzeln[0][0], 0.0);
+    EXPECT_EQ(Zustand.Eigenwurzeln[0], 0.0);
     for (int k = 0; k < Zustand.AnzahlNachkommen; ++k)
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(Zustand.Nachkommen_intern[k].y[i][0]));
 }
@@ -200,19 +199,19 @@ TEST_F(Schritt, DecompositionReproducesTheCovarianceThroughARun) {
         ASSERT_LE(Zustand.Schrittweite, 0.1);
         double groesste = 0;
         for (int i = 0; i < n; ++i) {
-            groesste = std::max(groesste, std::fabs(Zustand.Kovarianz[i][i]));
+            groesste = std::max(groesste, std::fabs(Zustand.Kovarianz[i * n + i]));
             if (i + 1 < n) {
-                ASSERT_LE(Zustand.Eigenwurzeln[i][i], Zustand.Eigenwurzeln[i + 1][i + 1]);
+                ASSERT_LE(Zustand.Eigenwurzeln[i], Zustand.Eigenwurzeln[i + 1]);
             }
         }
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 double s = 0;
                 for (int k = 0; k < n; ++k) {
-                    const double dk = Zustand.Eigenwurzeln[k][k];
-                    s += Zustand.Eigenvektoren[i][k] * dk * dk * Zustand.Eigenvektoren[j][k];
+                    const double dk = Zustand.Eigenwurzeln[k];
+                    s += Zustand.Eigenvektoren[k * n + i] * dk * dk * Zustand.Eigenvektoren[k * n + j];
                 }
-                schlechteste = std::max(schlechteste, std::fabs(s - Zustand.Kovarianz[i][j]) / groesste);
+                schlechteste = std::max(schlechteste, std::fabs(s - Zustand.Kovarianz[i * n + j]) / groesste);
             }
     }
     EXPECT_LT(schlechteste, 1e-12);

@@ -1,0 +1,73 @@
+// The 15-bit uniform generator and the normal deviates formed from it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "hilfen/handzufall.h"
+#include "hilfen/ulps.h"
+#include "numerik/normalzufall.h"
+
+namespace {
+
+TEST(Zufall, GivesTheSequenceOfTheWindowsRuntimeForSeedOne) {
+    // rand() after srand(1) in the 32-bit Windows C run-time.
+    const int erwartet[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
+    seed_Zufall(1);
+    for (int x : erwartet) EXPECT_EQ(next_Zufall(), x);
+}
+
+TEST(Zufall, FollowsTheCongruenceForAnySeedAndReseedingReproduces) {
+    for (std::uint32_t seed : {0u, 2u, 1700000000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        Handzufall hand(seed);
+        seed_Zufall(seed);
+        std::vector<int> zuerst;
+        for (int i = 0; i < 1000; ++i) {
+            const int r = next_Zufall();
+            ASSERT_EQ(r, hand.ziehe()) << "seed " << seed << ", draw " << i;
+            zuerst.push_back(r);
+        }
+        seed_Zufall(seed);
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(next_Zufall(), zuerst[i]) << "seed " << seed;
+    }
+}
+
+TEST(Normalzufall, ConsumesTwoDrawsFirstOneForTheRadius) {
+    // r1 = 41 and r2 = 18467 give a deviate other than the one with the two
+    // swapped, so the order shows.
+    seed_Zufall(1);
+    const double erste = get_Normalzufall();
+    EXPECT_TRUE(bitgleich(erste, form_Normalzufall(41, 18467)));
+    EXPECT_NE(erste, form_Normalzufall(18467, 41));
+    EXPECT_EQ(next_Zufall(), 6334);  // the third draw: nothing cached, nothing skipped
+
+    seed_Zufall(1);
+    Handzufall hand(1);
+    for (int i = 0; i < 200; ++i) EXPECT_TRUE(bitgleich(get_Normalzufall(), hand.normal())) << i;
+}
+
+TEST(Normalzufall, EdgesOfTheTwoDraws) {
+    const double groesste = std::sqrt(std::log(32768.0 * 32768.0));  // c = 1/32768
+    EXPECT_NEAR(groesste, 4.560089, 1e-6);
+    for (int r : {0, 1, 8192, 16384, 24576, 32767}) {
+        // u1 = 0: the radius is 0.
+        EXPECT_EQ(form_Normalzufall(0, r), 0.0) << "r2 = " << r;
+        // u2 = 0: sine of 0; u2 = 1/2: sine of pi, which is 1.2e-16.
+        EXPECT_EQ(form_Normalzufall(r, 0), 0.0) << "r1 = " << r;
+        EXPECT_LE(std::fabs(form_Normalzufall(r, 16384)), 1e-15) << "r1 = " << r;
+    }
+    EXPECT_TRUE(innerhalb_ulps(form_Normalzufall(32767, 8192), groesste, 2));
+    EXPECT_TRUE(innerhalb_ulps(form_Normalzufall(32767, 24576), -groesste, 2));
+    // The radius grows with r1 and stays finite at its largest value.
+    double vorher = 0.0;
+    for (int r1 = 1; r1 <= 32767; ++r1) {
+        const double x = form_Normalzufall(r1, 8192);
+        ASSERT_TRUE(std::isfinite(x)) << r1;
+        ASSERT_GT(x, vorher) << r1;
+        ASSERT_LE(std::fabs(form_Normalzufall(r1, 24576)), groesste * (1 + 1e-15)) << r1;
+        vorher = x;
+    }
+}
+
+}  // namespace

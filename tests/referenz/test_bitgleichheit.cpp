@@ -1,0 +1,140 @@
+// The library's kernels against the straightforward form they replace: the
+// same doubles, the sign of a zero aside, on every target.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "numerik/eigen.h"
+#include "referenz/referenz.h"
+#include "strategie/abbildung.h"
+#include "strategie/anpassung.h"
+#include "strategie/lauf.h"
+#include "strategie/zustand.h"
+
+namespace {
+
+bool gleich(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// A symmetric matrix of one of several kinds, row-major.
+std::vector<double> symmetrische_Matrix(int n, int art, std::mt19937 &zufall) {
+    std::uniform_real_distribution<double> wert(-1.0, 1.0);
+    std::vector<double> a(n * n, 0.0);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j <= i; ++j) {
+            double x = wert(zufall);
+            switch (art) {
+                case 1: x = i == j ? std::floor(4 * x) : 0.0; break;      // diagonal, repeated values
+                case 2: x = (i % 3 == 0 || j % 3 == 0) ? 0.0 : x; break;  // zero rows and columns
+                case 3: x = (i + 1.0) * (j + 1.0) * x * 1e-3; break;      // badly scaled
+                default: break;
+            }
+            a[i * n + j] = a[j * n + i] = x;
+        }
+    return a;
+}
+
+TEST(Bitgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
+    std::mt19937 zufall(7);
+    for (int n : {1, 2, 3, 4, 5, 7, 8, 10, 16, 17, 31, 50, 64, 100, 127, 200}) {
+        for (int art = 0; art < 4; ++art) {
+            const std::vector<double> a = symmetrische_Matrix(n, art, zufall);
+            std::vector<double> arbeit = a, zt(n * n), d(n), e(n), g(2 * n);
+            zerlege_Symmetrisch(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
+
+            Matrix r = alloc_Matrix(n, n);
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) r[i][j] = a[i * n + j];
+            std::vector<double> rd(n), re(n);
+            referenz::reduce_Tridiagonal(r, n, rd.data(), re.data());
+            referenz::solve_Eigen(rd.data(), re.data(), n, r);
+            int abweichungen = 0;
+            for (int k = 0; k < n; ++k) {
+                abweichungen += !gleich(d[k], rd[k]);
+                for (int i = 0; i < n; ++i) abweichungen += !gleich(zt[k * n + i], r[i][k]);
+            }
+            free_Matrix(r, n);
+            EXPECT_EQ(abweichungen, 0) << "n=" << n << " kind=" << art;
+        }
+    }
+}
+
+// Everything a host or a later step can see, of the library's run and of
+// the reference run side by side.
+int vergleiche_Laeufe(int n) {
+    const Strategiezustand &s = Zustand;
+    const referenz::Strategiezustand &r = referenz::Zustand;
+    int abweichungen = !gleich(s.Schrittweite, r.Schrittweite) + (s.GenerationNummer != r.GenerationNummer);
+    for (int i = 0; i < n; ++i) {
+        abweichungen += !gleich(s.Mittel_y[i], r.Mittel_y[i][0]) + !gleich(s.Pfad_c[i], r.Pfad_c[i][0]) +
+                        !gleich(s.Pfad_sigma[i], r.Pfad_sigma[i][0]) +
+                        !gleich(s.Eigenwurzeln[i], r.Eigenwurzeln[i][i]);
+        for (int j = 0; j < n; ++j)
+            abweichungen += !gleich(s.Kovarianz[i * n + j], r.Kovarianz[i][j]) +
+                            !gleich(s.Eigenvektoren[j * n + i], r.Eigenvektoren[i][j]);
+    }
+    for (int k = 0; k < s.AnzahlNachkommen; ++k) {
+        const Nachkommen &a = s.Nachkommen_intern[k];
+        const Nachkommen &b = r.Nachkommen_intern[k];
+        abweichungen += !gleich(a.Q, b.Q);
+        for (int i = 0; i < n; ++i)
+            abweichungen += !gleich(a.y[i][0], b.y[i][0]) + !gleich(a.w[i][0], b.w[i][0]) +
+                            !gleich(a.std[i][0], b.std[i][0]) +
+                            !gleich(map_Box(a.y[i][0], s.Untergrenze[i], s.Obergrenze[i]),
+                                    referenz::map_Box(b.y[i][0], r.Untergrenze[i], r.Obergrenze[i]));
+    }
+    return abweichungen;
+}
+
+TEST(Bitgleichheit, RunsGiveTheSameGenerationsAndStates) {
+    struct Fall {
+        int n, lambda, generationen;
+    } faelle[] = {{1, 0, 40}, {2, 0, 200}, {3, 15, 150}, {5, 4, 150}, {10, 0, 200}, {30, 0, 60}, {100, 0, 12}, {200, 12, 4}};
+    for (const Fall &f : faelle) {
+        const int n = f.n;
+        std::vector<double> x(n), lo(n), hi(n), s(n);
+        for (int i = 0; i < n; ++i) {
+            lo[i] = -1.0 - i;
+            hi[i] = 2.0 + 0.5 * i;
+            x[i] = 0.3 * i - 0.7;
+            x[i] = std::fmin(std::fmax(x[i], lo[i]), hi[i]);
+            s[i] = 1.0 + (i % 4);
+        }
+        const Startwerte w = {x.data(), lo.data(), hi.data(), nullptr, s.data(), nullptr, n};
+        Zustand.AnzahlMaximaleNachkommen = f.lambda;
+        referenz::Zustand.AnzahlMaximaleNachkommen = f.lambda;
+        ASSERT_EQ(start_Lauf(w, 1000u + n), 1);
+        ASSERT_EQ(referenz::start_Lauf(w, 1000u + n), 1);
+        int abweichungen = vergleiche_Laeufe(n);
+        const int lambda = Zustand.AnzahlNachkommen;
+        std::vector<int> rang(lambda);
+        for (int g = 0; g < f.generationen && abweichungen == 0; ++g) {
+            // A rotated ellipsoid in box space ranks the offspring.
+            std::vector<double> q(lambda);
+            for (int k = 0; k < lambda; ++k) {
+                double summe = 0;
+                for (int i = 0; i < n; ++i) {
+                    const double xi = map_Box(Zustand.Nachkommen_intern[k].y[i][0], lo[i], hi[i]);
+                    summe += xi - 0.25;
+                    q[k] += (1 + i) * summe * summe;
+                }
+            }
+            for (int k = 0; k < lambda; ++k) rang[k] = k;
+            std::sort(rang.begin(), rang.end(), [&](int a, int b) { return q[a] < q[b]; });
+            ASSERT_EQ(report_Rangfolge(rang.data(), lambda), 1);
+            ASSERT_EQ(referenz::report_Rangfolge(rang.data(), lambda), 1);
+            abweichungen += vergleiche_Laeufe(n);
+            if (abweichungen) ADD_FAILURE() << "n=" << n << " first differs in generation " << g + 2;
+        }
+        end_Lauf();
+        referenz::end_Lauf();
+        EXPECT_EQ(abweichungen, 0) << "n=" << n;
+    }
+    Zustand.AnzahlMaximaleNachkommen = 0;
+    referenz::Zustand.AnzahlMaximaleNachkommen = 0;
+}
+
+}  // namespace

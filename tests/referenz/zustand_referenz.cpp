@@ -1,0 +1,5 @@
+#include "referenz/referenz.h"
+
+namespace referenz {
+Strategiezustand Zustand = {};
+}
