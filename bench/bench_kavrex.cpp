@@ -106,14 +106,15 @@ void Schritt_Export(benchmark::State &state) {
     set_Startwerte(h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n);
     for (int k = 0; k < 10; ++k) get_Nachkommen_y(&h.y[k * h.n], k);
     int schritte = 0;
+    // The host's own work (ranking, the restart now and then) is the same
+    // in both step benchmarks and stays in the timing: pausing the clock
+    // would cost more than it.
     for (auto _ : state) {
-        state.PauseTiming();
         h.bewerte();
         if (++schritte % 200 == 0) {
             freeDll();
             set_Startwerte(h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n);
         }
-        state.ResumeTiming();
         set_BesteNachkommen(h.rang.data(), 10);
         for (int k = 0; k < 10; ++k) get_Nachkommen_y(&h.y[k * h.n], k);
     }
@@ -133,13 +134,11 @@ void Schritt_Referenz(benchmark::State &state) {
     lies();
     int schritte = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         h.bewerte();
         if (++schritte % 200 == 0) {
             referenz::end_Lauf();
             referenz::start_Lauf(w, 1);
         }
-        state.ResumeTiming();
         referenz::report_Rangfolge(h.rang.data(), 10);
         lies();
     }

@@ -8,12 +8,7 @@ namespace {
 
 const int Werte = 32768;
 
-// A deviate depends on r1 only through its radius and on r2 only through
-// its sine, and each takes only 32768 values: both are tabulated once, each
-// entry exactly what the formula gives for its argument.  Filled in the
-// library's floating-point environment, on the first run start.
-double Radius[Werte];
-double Sinus[Werte];
+// Filled in the library's floating-point environment, on the first seeding.
 bool Tafeln_gefuellt = false;
 
 double form_Radius(int r1) {
@@ -30,11 +25,14 @@ double form_Sinus(int r2) {
 
 }  // namespace
 
+double Normalradius[Werte];
+double Normalsinus[Werte];
+
 void fill_Normaltafeln() {
     if (Tafeln_gefuellt) return;
     for (int r = 0; r < Werte; ++r) {
-        Radius[r] = form_Radius(r);
-        Sinus[r] = form_Sinus(r);
+        Normalradius[r] = form_Radius(r);
+        Normalsinus[r] = form_Sinus(r);
     }
     Tafeln_gefuellt = true;
 }
@@ -44,16 +42,5 @@ void seed_Zufall(std::uint32_t seed) {
     Zustand.Zufall = seed;
 }
 
-int next_Zufall() {
-    Zustand.Zufall = Zustand.Zufall * 214013u + 2531011u;
-    return static_cast<int>((Zustand.Zufall >> 16) & 0x7FFFu);
-}
-
 // Sine branch of Box-Muller.
 double form_Normalzufall(int r1, int r2) { return form_Sinus(r2) * form_Radius(r1); }
-
-double get_Normalzufall() {
-    const int r1 = next_Zufall();
-    const int r2 = next_Zufall();
-    return Sinus[r2] * Radius[r1];
-}

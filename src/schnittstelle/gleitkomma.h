@@ -9,6 +9,7 @@
 struct Gleitkommaumgebung {
     std::fenv_t umgebung;
     unsigned int mxcsr;  // saved on its own where fegetenv leaves it out
+    bool schnell;        // the host was in the default environment already
 };
 
 // Saves the caller's environment into *host and sets the default one:

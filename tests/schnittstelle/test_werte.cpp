@@ -74,3 +74,29 @@ TEST(PrintMatrix, HostRoundingModeDoesNotChangeTheDigitsAndIsHandedBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host in the default environment with a flag of its own raised: the
+// library's arithmetic raises others (inexact at least), and the host must
+// see its own flag and nothing else afterwards.
+TEST(Gleitkomma, HostFlagsSurviveAndTheLibrarysDoNotLeak) {
+    setze_Standardumgebung();
+    std::feraiseexcept(FE_DIVBYZERO);
+    const Umgebungsbild vorher = lies_Umgebung();
+    const double x[2] = {1, 2}, lo[2] = {0, 0}, hi[2] = {3, 3}, s[2] = {1, 1};
+    ASSERT_EQ(set_Startwerte(x, lo, hi, nullptr, s, nullptr, 2), 1);
+    double y[2];
+    EXPECT_EQ(get_Nachkommen_y(y, 0), 1);
+    const int rang[] = {0};
+    EXPECT_EQ(set_BesteNachkommen(rang, 1), 1);
+    Nachkommen satz[10];
+    EXPECT_EQ(get_Nachkommen(satz), 1);
+    const Umgebungsbild nachher = lies_Umgebung();
+    freeDll();
+    setze_Standardumgebung();
+    EXPECT_TRUE(vorher == nachher) << beschreibe(vorher) << " became " << beschreibe(nachher);
+    EXPECT_EQ(nachher.flaggen, FE_DIVBYZERO);
+}
+
+}  // namespace
