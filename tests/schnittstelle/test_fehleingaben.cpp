@@ -1,0 +1,245 @@
+// Every bad input a host can hand the library, in one table: each call is
+// refused with 0 and changes nothing the host can see, or, where the
+// library mends the input, succeeds with a run that stays finite.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "hilfen/laufdaten.h"
+#include "kavrex.h"
+
+namespace {
+
+const double Nan = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+int starte(const Laufdaten &d) {
+    return set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(), d.Reservewerte.data(),
+                          d.Startstreuung.data(), d.Parameterzeiger.data(), d.N());
+}
+
+// Everything the accessors show: the counters and, while a run is active,
+// every served row of the generation.
+struct Bild {
+    int generation = 0;
+    double schrittweite = 0;
+    bool lauf = false;
+    std::vector<double> werte;
+    bool operator==(const Bild &b) const {
+        return generation == b.generation && std::memcmp(&schrittweite, &b.schrittweite, sizeof(double)) == 0 &&
+               lauf == b.lauf && werte.size() == b.werte.size() &&
+               std::memcmp(werte.data(), b.werte.data(), werte.size() * sizeof(double)) == 0;
+    }
+};
+
+Bild aufnahme(int n) {
+    Bild b;
+    b.generation = get_GenerationNummer();
+    b.schrittweite = get_Schrittweite();
+    double q = 0;
+    b.lauf = get_Nachkommen_Q(&q, 0) == 1;
+    std::vector<double> v(n);
+    for (int row = 0; row < 10; ++row)
+        for (auto lies : {get_Nachkommen_y, get_Nachkommen_w, get_Nachkommen_std}) {
+            if (lies(v.data(), row) == 0) continue;
+            b.werte.insert(b.werte.end(), v.begin(), v.end());
+        }
+    return b;
+}
+
+struct Fall {
+    std::string name;
+    bool mit_lauf;                   // a run (N = 3, lambda = 10) is active before the call
+    std::function<int()> aufruf;     // the bad call; its result must be 0
+    bool eigener_lauf = false;       // the call starts and checks a run of its own
+};
+
+std::vector<Fall> Verweigerungen() {
+    std::vector<Fall> f;
+    auto start_mit = [](std::function<void(Laufdaten &)> verderbe) {
+        return [verderbe]() {
+            Laufdaten d = beispiel_Lauf(3);
+            verderbe(d);
+            return starte(d);
+        };
+    };
+    f.push_back({"start with N = 0", false, [] {
+                     Laufdaten d = beispiel_Lauf(3);
+                     return set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(), nullptr,
+                                           d.Startstreuung.data(), nullptr, 0);
+                 }});
+    f.push_back({"start with N = -1", false, [] {
+                     Laufdaten d = beispiel_Lauf(3);
+                     return set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(), nullptr,
+                                           d.Startstreuung.data(), nullptr, -1);
+                 }});
+    const char *namen[] = {"Startwert", "Untergrenze", "Obergrenze", "Startstreuung"};
+    for (int feld = 0; feld < 4; ++feld) {
+        f.push_back({std::string("start with null ") + namen[feld], false, [feld] {
+                         Laufdaten d = beispiel_Lauf(3);
+                         const double *a[4] = {d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(),
+                                               d.Startstreuung.data()};
+                         a[feld] = nullptr;
+                         return set_Startwerte(a[0], a[1], a[2], nullptr, a[3], nullptr, 3);
+                     }});
+        for (double schlecht : {Nan, Inf, -Inf}) {
+            f.push_back({std::string("start with ") + std::to_string(schlecht) + " in " + namen[feld], false,
+                         start_mit([feld, schlecht](Laufdaten &d) {
+                             std::vector<double> *a[4] = {&d.Startwert, &d.Untergrenze, &d.Obergrenze,
+                                                          &d.Startstreuung};
+                             a[feld]->back() = schlecht;
+                         })});
+        }
+    }
+    f.push_back({"start whose bounds' sum overflows", false, start_mit([](Laufdaten &d) {
+                     d.Startwert[0] = 1.5e308;
+                     d.Untergrenze[0] = 1e308;
+                     d.Obergrenze[0] = 1.7e308;
+                 })});
+    f.push_back({"start whose box width overflows", false, start_mit([](Laufdaten &d) {
+                     d.Startwert[0] = 0;
+                     d.Untergrenze[0] = -1e308;
+                     d.Obergrenze[0] = 1e308;
+                 })});
+    f.push_back({"start whose squared spread overflows", false,
+                 start_mit([](Laufdaten &d) { d.Startstreuung[1] = -1e200; })});
+    f.push_back({"start after a negative offspring count", false, [] {
+                     set_AnzahlMaximaleNachkommen(-1);
+                     const int r = starte(beispiel_Lauf(3));
+                     set_AnzahlMaximaleNachkommen(0);
+                     return r;
+                 }});
+    f.push_back({"second start during a run", true, [] { return starte(beispiel_Lauf(2)); }});
+    f.push_back({"report without a run", false, [] {
+                     const int rang[] = {0};
+                     return set_BesteNachkommen(rang, 1);
+                 }});
+    f.push_back({"report with null indices", true, [] { return set_BesteNachkommen(nullptr, 2); }});
+    for (int index : {-1, 10, 40}) {
+        f.push_back({"report of offspring " + std::to_string(index), true, [index] {
+                         const int rang[] = {index, 0};
+                         return set_BesteNachkommen(rang, 2);
+                     }});
+    }
+    // A run of one offspring: the list still names offspring 1 first.
+    f.push_back({"empty report naming an offspring beyond lambda", false, [] {
+                     set_AnzahlMaximaleNachkommen(1);
+                     const int gestartet = starte(beispiel_Lauf(3));
+                     set_AnzahlMaximaleNachkommen(0);
+                     if (gestartet != 1) return -1;
+                     const Bild vorher = aufnahme(3);
+                     const int r = set_BesteNachkommen(nullptr, 0);
+                     const bool unveraendert = aufnahme(3) == vorher;
+                     freeDll();
+                     return unveraendert ? r : -1;
+                 },
+                 true});
+    using Lies = int (*)(double *, int);
+    const std::pair<const char *, Lies> zugriffe[] = {{"y", get_Nachkommen_y},
+                                                      {"w", get_Nachkommen_w},
+                                                      {"std", get_Nachkommen_std},
+                                                      {"Q", get_Nachkommen_Q}};
+    for (const auto &z : zugriffe) {
+        Lies lies = z.second;
+        f.push_back({std::string("get_Nachkommen_") + z.first + " into null", true, [lies] { return lies(nullptr, 0); }});
+        f.push_back({std::string("get_Nachkommen_") + z.first + " without a run", false, [lies] {
+                         double v[3];
+                         return lies(v, 0);
+                     }});
+        for (int row : {-1, 10, 11, -2147483647 - 1}) {
+            f.push_back({std::string("get_Nachkommen_") + z.first + " of row " + std::to_string(row), true,
+                         [lies, row] {
+                             double v[3];
+                             return lies(v, row);
+                         }});
+        }
+    }
+    f.push_back({"get_Nachkommen into null", true, [] { return get_Nachkommen(nullptr); }});
+    f.push_back({"get_Nachkommen without a run", false, [] {
+                     Nachkommen s[10];
+                     return get_Nachkommen(s);
+                 }});
+    return f;
+}
+
+TEST(Fehleingaben, RefusedCallsChangeNothing) {
+    for (const Fall &f : Verweigerungen()) {
+        SCOPED_TRACE(f.name);
+        if (f.mit_lauf) {
+            ASSERT_EQ(starte(beispiel_Lauf(3)), 1);
+            const int rang[] = {2};
+            ASSERT_EQ(set_BesteNachkommen(rang, 1), 1);  // a run that has moved
+        }
+        const Bild vorher = aufnahme(3);
+        EXPECT_EQ(f.aufruf(), 0);
+        if (!f.eigener_lauf) {
+            EXPECT_TRUE(aufnahme(3) == vorher);
+        }
+        freeDll();
+    }
+}
+
+// Inputs the library mends: the call succeeds and the run stays finite.
+struct Heilung {
+    std::string name;
+    std::function<void(Laufdaten &)> eingabe;
+    std::vector<int> rang;  // the report made after the start
+    int count;
+};
+
+TEST(Fehleingaben, MendedInputsGiveFiniteRuns) {
+    const Heilung faelle[] = {
+        {"equal bounds fix the parameter", [](Laufdaten &d) { d.Untergrenze[1] = d.Obergrenze[1] = d.Startwert[1] = 2.5; },
+         {0}, 1},
+        {"start on a bound that rounds past it", [](Laufdaten &d) {
+             d.Untergrenze[0] = 0.1;
+             d.Obergrenze[0] = 0.3;
+             d.Startwert[0] = 0.1;
+             d.Untergrenze[2] = 0.2;
+             d.Obergrenze[2] = 0.7;
+             d.Startwert[2] = 0.7;
+         },
+         {0}, 1},
+        {"start outside the box", [](Laufdaten &d) { d.Startwert[0] = d.Obergrenze[0] + 5; }, {0}, 1},
+        {"reversed bounds", [](Laufdaten &d) { std::swap(d.Untergrenze[1], d.Obergrenze[1]); }, {0}, 1},
+        {"no spare values and pointers", [](Laufdaten &d) {
+             d.Reservewerte.clear();
+             d.Parameterzeiger.clear();
+         },
+         {0}, 1},
+        {"whole ranking of more than N", [](Laufdaten &) {}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 10},
+        {"report count beyond the indices' N slots", [](Laufdaten &) {}, {1, 2, 3, 4, 5}, 5},
+        {"negative report count", [](Laufdaten &) {}, {}, -3},
+    };
+    for (const Heilung &f : faelle) {
+        SCOPED_TRACE(f.name);
+        Laufdaten d = beispiel_Lauf(3);
+        f.eingabe(d);
+        const bool ohne = d.Reservewerte.empty();
+        const int gestartet = ohne ? set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(),
+                                                    nullptr, d.Startstreuung.data(), nullptr, 3)
+                                   : starte(d);
+        ASSERT_EQ(gestartet, 1);
+        for (int schritt = 0; schritt < 20; ++schritt)
+            ASSERT_EQ(set_BesteNachkommen(f.rang.empty() ? nullptr : f.rang.data(), f.count), 1);
+        std::vector<double> y(3);
+        for (int row = 0; row < 10; ++row) {
+            ASSERT_EQ(get_Nachkommen_y(y.data(), row), 1);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_TRUE(std::isfinite(y[i])) << "row " << row << " parameter " << i;
+                const double lo = std::fmin(d.Untergrenze[i], d.Obergrenze[i]);
+                const double hi = std::fmax(d.Untergrenze[i], d.Obergrenze[i]);
+                EXPECT_TRUE(y[i] >= lo && y[i] <= hi) << "row " << row << " parameter " << i;
+            }
+        }
+        EXPECT_TRUE(std::isfinite(get_Schrittweite()));
+        freeDll();
+    }
+}
+
+}  // namespace
