@@ -1,6 +1,7 @@
 #include "generation.h"
 
 #include <cstddef>
+#include <initializer_list>
 
 #include "numerik/normalzufall.h"
 #include "numerik/vektorisierung.h"
@@ -21,20 +22,41 @@ void form_Produkt_BD(int n) {
     }
 }
 
-// w = (M * std) * sigma, y = Mittel_y + w.  Every w[j] sums its terms from
-// l = 0 upward; the j are independent and run side by side.
+// w = (M * std) * sigma, y = Mittel_y + w, for two offspring at once (b
+// may be null): every w[j] sums its terms from l = 0 upward; the j of both
+// offspring are independent and run side by side.
 KAVREX_VEKTORKERN
-void form_Schritt(int n, const double *mt, const double *std_, double sigma, const double *mittel,
-                  double *w, double *y) {
-    for (int j = 0; j < n; ++j) w[j] = 0.0;
-    for (int l = 0; l < n; ++l) {
-        const double *m = mt + static_cast<std::ptrdiff_t>(l) * n;
-        const double s = std_[l];
-        for (int j = 0; j < n; ++j) w[j] = w[j] + m[j] * s;
+void form_Schritte(int n, const double *mt, double sigma, const double *mittel, Nachkommen *a, Nachkommen *b) {
+    double *__restrict wa = a->w[0];
+    const double *sa = a->std[0];
+    if (b == nullptr) {
+        for (int j = 0; j < n; ++j) wa[j] = 0.0;
+        for (int l = 0; l < n; ++l) {
+            const double *m = mt + static_cast<std::ptrdiff_t>(l) * n;
+            const double s = sa[l];
+            for (int j = 0; j < n; ++j) wa[j] = wa[j] + m[j] * s;
+        }
+    } else {
+        double *__restrict wb = b->w[0];
+        const double *sb = b->std[0];
+        for (int j = 0; j < n; ++j) wa[j] = wb[j] = 0.0;
+        for (int l = 0; l < n; ++l) {
+            const double *m = mt + static_cast<std::ptrdiff_t>(l) * n;
+            const double s = sa[l], t = sb[l];
+            for (int j = 0; j < n; ++j) {
+                wa[j] = wa[j] + m[j] * s;
+                wb[j] = wb[j] + m[j] * t;
+            }
+        }
     }
-    for (int j = 0; j < n; ++j) {
-        w[j] = w[j] * sigma;
-        y[j] = mittel[j] + w[j];
+    for (Nachkommen *kind : {a, b}) {
+        if (kind == nullptr) continue;
+        double *w = kind->w[0];
+        double *y = kind->y[0];
+        for (int j = 0; j < n; ++j) {
+            w[j] = w[j] * sigma;
+            y[j] = mittel[j] + w[j];
+        }
     }
 }
 
@@ -46,12 +68,14 @@ void make_Nachkommen() {
     const int n = z.AnzahlParameter;
     const int lambda = z.AnzahlNachkommen;
     form_Produkt_BD(n);
+    // Deviates offspring by offspring, coordinate by coordinate: that order
+    // is what makes a seeded generation reproducible.
     for (int k = 0; k < lambda; ++k) {
-        Nachkommen &kind = z.Nachkommen_intern[k];
-        double *std_ = kind.std[0];
-        // Deviates offspring by offspring, coordinate by coordinate: that
-        // order is what makes a seeded generation reproducible.
+        double *std_ = z.Nachkommen_intern[k].std[0];
         for (int j = 0; j < n; ++j) std_[j] = get_Normalzufall();
-        form_Schritt(n, z.Produkt_BD, std_, z.Schrittweite, z.Mittel_y, kind.w[0], kind.y[0]);
+    }
+    for (int k = 0; k < lambda; k += 2) {
+        Nachkommen *b = k + 1 < lambda ? &z.Nachkommen_intern[k + 1] : nullptr;
+        form_Schritte(n, z.Produkt_BD, z.Schrittweite, z.Mittel_y, &z.Nachkommen_intern[k], b);
     }
 }
