@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "numerik/speicher.h"
 #include "strategie/anpassung.h"
 #include "strategie/lauf.h"
 #include "strategie/zustand.h"
@@ -215,6 +216,18 @@ TEST_F(Schritt, DecompositionReproducesTheCovarianceThroughARun) {
             }
     }
     EXPECT_LT(schlechteste, 1e-12);
+}
+
+// A run keeps all its working storage from start to end: a step allocates
+// nothing, so it can neither fail for memory nor fragment the host's heap.
+TEST_F(Schritt, StepsAllocateNothing) {
+    starte(20);
+    set_Speicherfehler(0);
+    for (int g = 0; g < 50; ++g) {
+        const int rang[] = {g % 10, 3};
+        ASSERT_EQ(report_Rangfolge(rang, 2), 1);
+    }
+    EXPECT_EQ(set_Speicherfehler(0), 0);
 }
 
 }  // namespace
