@@ -33,7 +33,7 @@ struct Bild {
     bool operator==(const Bild &b) const {
         return generation == b.generation && std::memcmp(&schrittweite, &b.schrittweite, sizeof(double)) == 0 &&
                lauf == b.lauf && werte.size() == b.werte.size() &&
-               std::memcmp(werte.data(), b.werte.data(), werte.size() * sizeof(double)) == 0;
+               (werte.empty() || std::memcmp(werte.data(), b.werte.data(), werte.size() * sizeof(double)) == 0);
     }
 };
 
