@@ -36,12 +36,17 @@ std::vector<double> kovarianz_Matrix(int n) {
 void Zerlegung_Kavrex(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));
     const std::vector<double> c = kovarianz_Matrix(n);
-    std::vector<double> a(n * n), zt(n * n), d(n), e(n), g(2 * n);
+    // The library's own storage for its square matrices.
+    double *a = alloc_Quadrat(n);
+    double *zt = alloc_Quadrat(n);
+    std::vector<double> d(n), e(n), g(2 * n);
     for (auto _ : state) {
-        std::copy(c.begin(), c.end(), a.begin());
-        zerlege_Symmetrisch(a.data(), n, d.data(), e.data(), g.data(), zt.data());
-        benchmark::DoNotOptimize(zt.data());
+        std::copy(c.begin(), c.end(), a);
+        zerlege_Symmetrisch(a, n, d.data(), e.data(), g.data(), zt);
+        benchmark::DoNotOptimize(zt);
     }
+    free_Quadrat(a);
+    free_Quadrat(zt);
 }
 
 void Zerlegung_Referenz(benchmark::State &state) {

@@ -56,8 +56,10 @@ double *alloc_Quadrat(int n) {
     const auto seite = static_cast<std::size_t>(n);
     // n * n * 8 bytes must fit; alloc_Speicher checks the last product.
     if (seite != 0 && seite > static_cast<std::size_t>(-1) / sizeof(double) / seite) return nullptr;
-    return static_cast<double *>(alloc_Speicher(seite, seite * sizeof(double)));
+    return static_cast<double *>(alloc_Speicher_ausgerichtet(seite, seite * sizeof(double)));
 }
+
+void free_Quadrat(double *m) { free_Speicher_ausgerichtet(m); }
 
 Matrix mult_Matrix(Matrix a, Matrix b, int rows, int cols) {
     Matrix c = alloc_Matrix(rows, cols);

@@ -22,8 +22,10 @@ void free_Matrix(Matrix m, int rows);
 Matrix alloc_Spalte(int n);
 void free_Spalte(Matrix m);
 
-// A contiguous row-major n x n block, all 0.0; nullptr on failure.
+// A contiguous row-major n x n block, all 0.0, starting on a 64-byte
+// boundary; nullptr on failure.
 double *alloc_Quadrat(int n);
+void free_Quadrat(double *m);
 
 // New rows x rows matrix a * b, each element summed over k = 0, 1, ...
 // from 0.0; nullptr if it cannot be allocated.  The caller releases it.

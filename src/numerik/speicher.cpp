@@ -1,5 +1,6 @@
 #include "speicher.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -17,6 +18,25 @@ void *alloc_Speicher(std::size_t count, std::size_t size) {
 }
 
 void free_Speicher(void *block) { std::free(block); }
+
+namespace {
+const std::size_t Ausrichtung = 64;
+}
+
+void *alloc_Speicher_ausgerichtet(std::size_t count, std::size_t size) {
+    if (size != 0 && count > (static_cast<std::size_t>(-1) - 2 * Ausrichtung) / size) return nullptr;
+    // The block the allocator gives is kept just before the aligned start.
+    auto *roh = static_cast<unsigned char *>(alloc_Speicher(1, count * size + Ausrichtung + sizeof(void *)));
+    if (roh == nullptr) return nullptr;
+    const auto adresse = reinterpret_cast<std::uintptr_t>(roh + sizeof(void *));
+    auto *start = roh + sizeof(void *) + (Ausrichtung - adresse % Ausrichtung) % Ausrichtung;
+    reinterpret_cast<void **>(start)[-1] = roh;
+    return start;
+}
+
+void free_Speicher_ausgerichtet(void *block) {
+    if (block != nullptr) free_Speicher(reinterpret_cast<void **>(block)[-1]);
+}
 
 long set_Speicherfehler(long k) {
     long bisher = Anforderungen;

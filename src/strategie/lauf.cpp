@@ -77,7 +77,7 @@ void free_Laufspeicher() {
     z.Nachkommen_intern = nullptr;
     z.Nachkommen_extern = nullptr;
     for (double **m : Quadratmatrizen) {
-        free_Speicher(*m);
+        free_Quadrat(*m);
         *m = nullptr;
     }
     for (Vektor *v : Vektoren) {
