@@ -1,0 +1,90 @@
+// kavrex-demo: a command-line host of the Kavrex library.  It minimises a
+// standard test function in a box through the library's exported functions
+// and shows what a user of an optimiser wants to see: progress, a summary,
+// a trace and a plot.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bild.h"
+#include "fortschritt.h"
+#include "funktionen.h"
+#include "optimierung.h"
+#include "optionen.h"
+#include "spur.h"
+#include "zusammenfassung.h"
+
+namespace {
+
+const int Status_Ziel = 0;
+const int Status_Fehler = 1;
+const int Status_Optionen = 2;
+const int Status_ohne_Ziel = 3;
+
+// A plot needs a trace; without --trace it goes beside the plot.
+std::string get_Spurpfad(const Einstellungen &e) {
+    if (!e.spur.empty() || e.bild.empty()) return e.spur;
+    return e.bild.substr(0, e.bild.size() - 4) + ".csv";
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const std::vector<std::string> argumente(argv + 1, argv + argc);
+    const Optionsergebnis o = parse_Optionen(argumente);
+    if (o.befehl == Befehl::Fehler) {
+        std::fprintf(stderr, "kavrex-demo: %s\n", o.fehler.c_str());
+        return Status_Optionen;
+    }
+    if (o.befehl == Befehl::Hilfe) {
+        std::fputs(get_Hilfetext().c_str(), stdout);
+        return 0;
+    }
+    const Einstellungen &e = o.einstellungen;
+    const Problem p = make_Problem(e.funktion, e.n, e.untergrenze, e.obergrenze);
+
+    Spur spur;
+    const std::string spurpfad = get_Spurpfad(e);
+    if (!spurpfad.empty() && !open_Spur(spur, spurpfad, e.n)) {
+        std::fprintf(stderr, "kavrex-demo: cannot write the trace %s: %s\n", spurpfad.c_str(),
+                     std::strerror(errno));
+        return Status_Fehler;
+    }
+
+    print_Aufgabe(stdout, e);
+    Fortschritt fortschritt = make_Fortschritt(stderr, e.still, e.zeilenabstand);
+    Generationsbericht letzter{};
+    const Laufergebnis r = run_Optimierung(e, p, [&](const Generationsbericht &b) {
+        show_Fortschritt(fortschritt, b);
+        write_Spur(spur, b);
+        letzter = b;
+    });
+    // The run's own copy of the best point is gone with the run.
+    letzter.bester_punkt = &r.bester_punkt;
+    if (letzter.generation > 0) end_Fortschritt(fortschritt, letzter);
+    const bool spur_geschrieben = close_Spur(spur);
+    print_Zusammenfassung(stdout, e, p, r);
+    if (r.grund == Abbruchgrund::Fehler) return Status_Fehler;
+
+    if (!spurpfad.empty()) {
+        if (!spur_geschrieben) {
+            std::fprintf(stderr, "kavrex-demo: could not write all of the trace %s\n", spurpfad.c_str());
+            return Status_Fehler;
+        }
+        std::printf("trace:         %s\n", spurpfad.c_str());
+    }
+    if (!e.bild.empty()) {
+        const Bildergebnis b = draw_Bild(spurpfad, e.bild);
+        if (b.gezeichnet) {
+            std::printf("plot:          %s\n", e.bild.c_str());
+        } else {
+            // The run has succeeded all the same; the trace keeps what the
+            // plot would show.
+            std::printf("plot:          not drawn: %s\n", b.hinweis.c_str());
+            std::printf("               to draw it later: %s\n", b.befehl.c_str());
+        }
+    }
+    return r.grund == Abbruchgrund::Ziel ? Status_Ziel : Status_ohne_Ziel;
+}

@@ -1,0 +1,190 @@
+# Runs kavrex-demo as a user does and checks what it prints, writes and
+# returns.  -DDEMO=<program> -DEMULATOR=<wine or empty> -DFALL=<case>
+# -DARBEIT=<scratch folder>
+cmake_minimum_required(VERSION 3.25)
+
+set(fehler "")
+macro(melde text)
+  string(APPEND fehler "  ${text}\n")
+endmacro()
+
+# demo(<args>...): runs the program; sets status, aus (stdout), err (stderr).
+function(demo)
+  execute_process(COMMAND ${EMULATOR} ${DEMO} ${ARGN}
+    RESULT_VARIABLE s OUTPUT_VARIABLE o ERROR_VARIABLE e TIMEOUT 120)
+  string(REPLACE "\r" "" o "${o}")
+  string(REPLACE "\r" "" e "${e}")
+  # Wine's own complaints (no display for its desktop, say) are not the
+  # program's.
+  string(REGEX REPLACE "[0-9a-f]+:(err|fixme|warn):[^\n]*\n" "" e "${e}")
+  set(status "${s}" PARENT_SCOPE)
+  set(aus "${o}" PARENT_SCOPE)
+  set(err "${e}" PARENT_SCOPE)
+endfunction()
+
+# The value after "<label>:" in the summary.
+function(lies_Zusammenfassung label ergebnis)
+  string(REGEX MATCH "\n${label}: +([^\n]*)" treffer "\n${aus}")
+  set(${ergebnis} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+# Checks a finished run that should have reached its target and the trace
+# it wrote: the documented columns, one row per generation, evaluations
+# lambda per generation, best so far never rising.
+function(pruefe_Spur datei n lambda)
+  lies_Zusammenfassung(generations generationen)
+  if(NOT EXISTS "${datei}")
+    set(fehler "${fehler}  no trace ${datei}\n" PARENT_SCOPE)
+    return()
+  endif()
+  file(STRINGS "${datei}" zeilen)
+  list(POP_FRONT zeilen kopf)
+  set(erwartet "generation,evaluations,best_of_generation,best_so_far,sigma")
+  math(EXPR letzte "${n} - 1")
+  foreach(i RANGE ${letzte})
+    string(APPEND erwartet ",x${i}")
+  endforeach()
+  set(f "")
+  if(NOT kopf STREQUAL erwartet)
+    string(APPEND f "  trace header '${kopf}', expected '${erwartet}'\n")
+  endif()
+  list(LENGTH zeilen anzahl)
+  if(NOT anzahl EQUAL generationen)
+    string(APPEND f "  ${anzahl} trace rows for ${generationen} generations\n")
+  endif()
+  math(EXPR spalten "${n} + 5")
+  set(g 0)
+  set(vorige "")
+  foreach(zeile IN LISTS zeilen)
+    math(EXPR g "${g} + 1")
+    string(REPLACE "," ";" felder "${zeile}")
+    list(LENGTH felder l)
+    list(GET felder 0 generation)
+    list(GET felder 1 bewertungen)
+    list(GET felder 2 beste_hier)
+    list(GET felder 3 beste)
+    list(GET felder 4 sigma)
+    math(EXPR soll "${g} * ${lambda}")
+    if(NOT l EQUAL spalten OR NOT generation EQUAL g OR NOT bewertungen EQUAL soll)
+      string(APPEND f "  trace row ${g} is '${zeile}'\n")
+      break()
+    endif()
+    if(beste GREATER beste_hier OR (NOT vorige STREQUAL "" AND beste GREATER vorige))
+      string(APPEND f "  trace row ${g}: best so far ${beste} after ${vorige}, of generation ${beste_hier}\n")
+      break()
+    endif()
+    if(g EQUAL 1 AND NOT sigma EQUAL 0.01)
+      string(APPEND f "  trace row 1: sigma ${sigma}, the library starts at 0.01\n")
+    endif()
+    set(vorige "${beste}")
+  endforeach()
+  set(fehler "${fehler}${f}" PARENT_SCOPE)
+endfunction()
+
+macro(erwarte_Ziel was)
+  if(NOT status EQUAL 0 OR NOT aus MATCHES "\nstopped: +target reached")
+    melde("${was}: status ${status}, expected 0 and 'stopped: target reached'\n${aus}${err}")
+  endif()
+endmacro()
+
+file(REMOVE_RECURSE "${ARBEIT}")
+file(MAKE_DIRECTORY "${ARBEIT}")
+
+if(FALL STREQUAL "optionen")
+  # Bad options: exit status 2, one line on standard error that names the
+  # option and what it accepts, nothing else.
+  set(faelle
+    "--dim|0|^kavrex-demo: --dim: expected an integer from 1 to 1000, got '0'\n$"
+    "--function|cube|^kavrex-demo: --function: expected sphere, ellipsoid, rotated-ellipsoid, rosenbrock, rastrigin, got 'cube'\n$"
+    "--jobs|^kavrex-demo: --jobs needs a value: an integer from 1 to 256\n$"
+    "--plot|x.jpg|^kavrex-demo: --plot: expected a file name ending in .png or .svg, got 'x.jpg'\n$"
+    "--verbose|^kavrex-demo: unknown option '--verbose' \\(accepted: --function, --dim, [^\n]*--help\\)\n$")
+  foreach(fall IN LISTS faelle)
+    string(REPLACE "|" ";" teile "${fall}")
+    list(POP_BACK teile muster)
+    demo(${teile})
+    if(NOT status EQUAL 2 OR NOT err MATCHES "${muster}" OR NOT aus STREQUAL "")
+      melde("${teile}: status ${status}, stderr '${err}', stdout '${aus}'")
+    endif()
+  endforeach()
+  demo(--help)
+  if(NOT status EQUAL 0 OR NOT aus MATCHES "usage: kavrex-demo")
+    melde("--help: status ${status}, '${aus}'")
+  endif()
+
+elseif(FALL STREQUAL "ziel")
+  # The defaults: 10 parameters, reached within the generation limit.
+  demo()
+  erwarte_Ziel("the defaults")
+  lies_Zusammenfassung("best point" punkt)
+  string(REPLACE ", " ";" punkt "${punkt}")
+  list(LENGTH punkt n)
+  if(NOT n EQUAL 10)
+    melde("the best point has ${n} coordinates: ${punkt}")
+  endif()
+  # Off a terminal the progress comes as plain lines.
+  if(NOT err MATCHES "^generation +1  evaluations +10  best [^\n]+sigma 0.01\n")
+    melde("progress off a terminal: '${err}'")
+  endif()
+
+elseif(FALL STREQUAL "spur")
+  demo(--dim 3 --trace ${ARBEIT}/spur.csv --quiet)
+  erwarte_Ziel("--dim 3 --trace")
+  if(err MATCHES "generation +[0-9]")
+    melde("--quiet printed progress: '${err}'")
+  endif()
+  pruefe_Spur(${ARBEIT}/spur.csv 3 10)
+
+elseif(FALL STREQUAL "jobs")
+  # More offspring than the row accessors serve, evaluated on 4 threads.
+  demo(--jobs 4 --lambda 16 --dim 6 --function ellipsoid --trace ${ARBEIT}/spur.csv --quiet)
+  erwarte_Ziel("--jobs 4 --lambda 16")
+  pruefe_Spur(${ARBEIT}/spur.csv 6 16)
+
+elseif(FALL STREQUAL "bild")
+  # Without a working plot module the run still succeeds, keeps the trace
+  # beside the plot and says how to draw it.
+  set(ENV{KAVREX_DEMO_PYTHON} "${ARBEIT}/kein-python")
+  demo(--dim 2 --plot ${ARBEIT}/ohne.png --quiet)
+  unset(ENV{KAVREX_DEMO_PYTHON})
+  erwarte_Ziel("--plot without Python")
+  if(NOT aus MATCHES "\nplot: +not drawn: there is no Python interpreter [^\n]+\n +to draw it later: [^\n]*kavrex.plot[^\n]*ohne.csv[^\n]*ohne.png")
+    melde("--plot without Python says '${aus}'")
+  endif()
+  if(NOT EXISTS ${ARBEIT}/ohne.csv)
+    melde("--plot without --trace left no trace beside the plot")
+  endif()
+  # With Debian's Python and matplotlib the binding draws the picture.
+  if(NOT EMULATOR AND EXISTS /usr/bin/python3)
+    execute_process(COMMAND /usr/bin/python3 -c "import matplotlib" RESULT_VARIABLE ohne_matplotlib
+      OUTPUT_QUIET ERROR_QUIET)
+    if(ohne_matplotlib EQUAL 0)
+      foreach(art png svg)
+        demo(--dim 2 --plot ${ARBEIT}/bild.${art} --trace ${ARBEIT}/bild.csv --quiet)
+        erwarte_Ziel("--plot bild.${art}")
+        if(NOT aus MATCHES "\nplot: +[^\n]*bild.${art}\n")
+          melde("--plot bild.${art} says '${aus}${err}'")
+        endif()
+        if(EXISTS ${ARBEIT}/bild.${art})
+          file(READ ${ARBEIT}/bild.${art} anfang LIMIT 8 HEX)
+          file(READ ${ARBEIT}/bild.${art} text LIMIT 400)
+          if(art STREQUAL png AND NOT anfang STREQUAL "89504e470d0a1a0a")
+            melde("bild.png does not start like a PNG: ${anfang}")
+          elseif(art STREQUAL svg AND NOT text MATCHES "<svg")
+            melde("bild.svg holds no <svg element")
+          endif()
+        else()
+          melde("no bild.${art}")
+        endif()
+      endforeach()
+    else()
+      message(STATUS "matplotlib missing: the drawn picture is not checked")
+    endif()
+  endif()
+else()
+  message(FATAL_ERROR "unknown case ${FALL}")
+endif()
+
+if(NOT fehler STREQUAL "")
+  message(FATAL_ERROR "kavrex-demo, ${FALL}:\n${fehler}")
+endif()

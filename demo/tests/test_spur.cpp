@@ -1,0 +1,33 @@
+// The trace's columns and numbers, which the plot module reads back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "spur.h"
+
+namespace {
+
+TEST(Spur, HeaderNamesTheColumns) {
+    EXPECT_EQ(format_Spurkopf(3), "generation,evaluations,best_of_generation,best_so_far,sigma,x0,x1,x2");
+}
+
+TEST(Spur, RowsCarryNumbersThatReadBackExactly) {
+    const std::vector<double> punkt = {0.1, -1.0 / 3.0, 2e-300};
+    const Generationsbericht b = {17, 170, std::numeric_limits<double>::quiet_NaN(), 1.0 / 7.0,
+                                  0.01, &punkt};
+    std::stringstream zeile(format_Spurzeile(b));
+    std::vector<std::string> felder;
+    for (std::string feld; std::getline(zeile, feld, ',');) felder.push_back(feld);
+    ASSERT_EQ(felder.size(), 8u);
+    EXPECT_EQ(felder[0], "17");
+    EXPECT_EQ(felder[1], "170");
+    EXPECT_EQ(felder[2], "nan");
+    const double erwartet[] = {1.0 / 7.0, 0.01, 0.1, -1.0 / 3.0, 2e-300};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(std::strtod(felder[3 + i].c_str(), nullptr), erwartet[i]);
+}
+
+}  // namespace

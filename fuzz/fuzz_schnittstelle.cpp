@@ -1,0 +1,538 @@
+// libFuzzer target of the exported interface.  Each input is read as a
+// sequence of calls of the fourteen functions with their arguments, among
+// them sizes, rows, counts and indices beyond every limit, bounds, start
+// values and spreads that are not numbers, infinite, equal, reversed, on or
+// outside the bounds, null pointers, and freeDll at any point.  Besides the
+// sanitizers it checks after every call what the header promises:
+//   - each result is the one the header gives for the state and arguments
+//     (a model of the run predicts it);
+//   - without a run every accessor refuses;
+//   - a refused call changes nothing the accessors show;
+//   - nothing is written outside a caller's array (guard values on both
+//     sides of every output array and of the record array);
+//   - a run of finite inputs hands out only finite values, its step size
+//     stays in (0, 0.1], and the records agree with the row accessors.
+// A fault aborts with a message, which libFuzzer keeps as a crash input.
+//
+// Input format: one byte chooses the call (modulo Anzahl_Aufrufe), the
+// bytes after it are its arguments; a missing byte reads as 0.
+//   0 set_AnzahlMaximaleNachkommen  count
+//   1 set_Startwerte                N, null-pointer bits, clock; per
+//                                   parameter lo, hi, start rule, its
+//                                   argument, spread, spare value
+//   2 set_BesteNachkommen           count, null bit, count indices
+//   3 a host's generations          how many, ranking rule, its seed
+//   4..7 get_Nachkommen_y/w/std/Q   row, null bit
+//   8 get_Nachkommen                null bit
+//   9 freeDll
+//  10 print_Matrix                  rows, cols, which matrix
+// Values come from the table Werte (see wert_aus).
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <vector>
+
+#include "kavrex.h"
+
+namespace {
+
+// The library seeds its generator from the calendar time.  This program
+// supplies the clock (below), so that an input replays the same run.
+std::time_t Uhrzeit = 1700000000;
+
+const int Bediente_Zeilen = 10;
+const int Schutz = 4;                              // guard elements on each side
+const std::uint64_t Schutzmuster = 0x7FF4A5A5A5A5A5A5u;  // a signalling NaN no result can be
+const unsigned char Schutzbyte = 0xA5;
+const char *const Version = "1.1.3.43";
+
+[[noreturn]] void melde(const char *was, long a = 0, long b = 0) {
+    std::fprintf(stderr, "kavrex fuzz: %s (%ld, %ld)\n", was, a, b);
+    std::abort();
+}
+
+// ---------------------------------------------------------------- input
+
+struct Eingabe {
+    const std::uint8_t *daten;
+    std::size_t rest;
+};
+
+std::uint8_t lies(Eingabe &e) {
+    if (e.rest == 0) return 0;
+    --e.rest;
+    return *e.daten++;
+}
+
+int lies_Bereich(Eingabe &e, int von, int bis) { return von + lies(e) % (bis - von + 1); }
+
+const double Werte[] = {
+    0.0, 1.0, -1.0, 0.5, 2.0, 10.0, -10.0, 0.1, 0.3, 0.2,
+    0.7, 3.0, -5.0, 5.0, -0.0, 1e-300, std::numeric_limits<double>::denorm_min(),
+    -std::numeric_limits<double>::min(), 1e10, -1e10,
+    1e100, -1e100, 1e154, 1e200, -1e300, 1e308, std::numeric_limits<double>::max(),
+    -std::numeric_limits<double>::max(), std::numeric_limits<double>::quiet_NaN(),
+    -std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    3.141592653589793, -1.5707963267948966, 1e-8, 100.0, 0.25, -0.3, 7.5, 1e-20,
+};
+const int Anzahl_Werte = sizeof Werte / sizeof Werte[0];
+
+// A byte below Anzahl_Werte picks a listed value, 255 takes the next eight
+// bytes as the bits of a double, the rest are steps of 1/8 from -10.
+double wert_aus(std::uint8_t b, Eingabe &e) {
+    if (b < Anzahl_Werte) return Werte[b];
+    if (b == 255) {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i) bits = bits << 8 | lies(e);
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        return x;
+    }
+    return (b - Anzahl_Werte) / 8.0 - 10.0;
+}
+
+double lies_Wert(Eingabe &e) { return wert_aus(lies(e), e); }
+
+// ---------------------------------------------------------------- model
+
+struct Modell {
+    bool lauf;
+    int n, lambda;
+    int anzahl;           // last set_AnzahlMaximaleNachkommen
+    int generation;
+    int erster_eintrag;   // first entry of the selection list
+    bool endlich;         // the run must hand out finite values only
+    std::vector<Nachkommen> records;  // last get_Nachkommen of this run, or empty
+};
+
+Modell M;
+
+int bediente_Zeilen() { return M.lambda < Bediente_Zeilen ? M.lambda : Bediente_Zeilen; }
+
+// ---------------------------------------------------------------- guards
+
+bool ist_Schutz(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits == Schutzmuster;
+}
+
+// An output array of n doubles with guards on both sides.
+struct Ausgabe {
+    std::vector<double> feld;
+    int n;
+    explicit Ausgabe(int anzahl) : feld(anzahl + 2 * Schutz), n(anzahl) {
+        double muster;
+        std::memcpy(&muster, &Schutzmuster, sizeof muster);
+        for (double &x : feld) x = muster;
+    }
+    double *daten() { return feld.data() + Schutz; }
+    void pruefe_Schutz() const {
+        for (int i = 0; i < Schutz; ++i)
+            if (!ist_Schutz(feld[i]) || !ist_Schutz(feld[Schutz + n + i])) melde("write outside an output array", i);
+    }
+    void pruefe_unberuehrt() const {
+        for (const double &x : feld)
+            if (!ist_Schutz(x)) melde("refused call wrote into its output");
+    }
+    void pruefe_geschrieben() const {
+        pruefe_Schutz();
+        for (int i = 0; i < n; ++i) {
+            const double x = feld[Schutz + i];
+            if (ist_Schutz(x)) melde("output element left unwritten", i);
+            if (M.endlich && !std::isfinite(x)) melde("value handed out not finite", i);
+        }
+    }
+};
+
+// A record array of count records with guard records on both sides.
+struct Satzfeld {
+    std::vector<Nachkommen> feld;
+    int anzahl;
+    explicit Satzfeld(int k) : feld(k + 2 * Schutz), anzahl(k) {
+        std::memset(static_cast<void *>(feld.data()), Schutzbyte, feld.size() * sizeof(Nachkommen));
+    }
+    Nachkommen *daten() { return feld.data() + Schutz; }
+    static bool unberuehrt(const Nachkommen &r) {
+        const unsigned char *b = reinterpret_cast<const unsigned char *>(&r);
+        for (std::size_t i = 0; i < sizeof r; ++i)
+            if (b[i] != Schutzbyte) return false;
+        return true;
+    }
+    void pruefe_Schutz() const {
+        for (int i = 0; i < Schutz; ++i)
+            if (!unberuehrt(feld[i]) || !unberuehrt(feld[Schutz + anzahl + i]))
+                melde("write outside the record array", i);
+    }
+    void pruefe_unberuehrt() const {
+        for (const Nachkommen &r : feld)
+            if (!unberuehrt(r)) melde("refused get_Nachkommen wrote into the records");
+    }
+};
+
+// ---------------------------------------------------------------- what the accessors show
+
+int (*const Zeilenzugriff[])(double *, int) = {get_Nachkommen_y, get_Nachkommen_w, get_Nachkommen_std};
+
+// Everything a host can read without changing the state, as raw bytes.
+std::vector<unsigned char> bild() {
+    std::vector<unsigned char> b;
+    auto haenge_an = [&b](const void *p, std::size_t k) {
+        const unsigned char *c = static_cast<const unsigned char *>(p);
+        b.insert(b.end(), c, c + k);
+    };
+    const int g = get_GenerationNummer();
+    const double s = get_Schrittweite();
+    haenge_an(&g, sizeof g);
+    haenge_an(&s, sizeof s);
+    if (!M.lauf) return b;
+    for (int zeile = 0; zeile < bediente_Zeilen(); ++zeile) {
+        for (auto zugriff : Zeilenzugriff) {
+            Ausgabe a(M.n);
+            if (zugriff(a.daten(), zeile) != 1) melde("served row refused", zeile);
+            a.pruefe_geschrieben();
+            haenge_an(a.daten(), M.n * sizeof(double));
+        }
+        Ausgabe q(1);
+        if (get_Nachkommen_Q(q.daten(), zeile) != 1) melde("served row refused", zeile);
+        q.pruefe_geschrieben();
+        if (q.daten()[0] != std::exp(20.0)) melde("quality slot is not e^20", zeile);
+    }
+    // The host's copies behind the records stay as the last get_Nachkommen left them.
+    for (const Nachkommen &r : M.records)
+        for (int i = 0; i < M.n; ++i) haenge_an(&r.y[i][0], sizeof(double));
+    return b;
+}
+
+void pruefe_Werte() {
+    if (get_AnzahlMaximaleNachkommen() != Bediente_Zeilen) melde("get_AnzahlMaximaleNachkommen is not 10");
+    const char *v = get_DllVersion();
+    if (v == nullptr || std::strcmp(v, Version) != 0) melde("version text changed");
+    if (get_GenerationNummer() != M.generation) melde("generation count", get_GenerationNummer(), M.generation);
+    const double s = get_Schrittweite();
+    if (M.lauf && M.endlich && !(s > 0 && s <= 0.1)) melde("step size outside (0, 0.1]");
+}
+
+void pruefe_ohne_Lauf() {
+    for (int zeile : {0, 1, 9}) {
+        for (auto zugriff : Zeilenzugriff) {
+            Ausgabe a(1);
+            if (zugriff(a.daten(), zeile) != 0) melde("row accessor served without a run", zeile);
+            a.pruefe_unberuehrt();
+        }
+        Ausgabe q(1);
+        if (get_Nachkommen_Q(q.daten(), zeile) != 0) melde("get_Nachkommen_Q served without a run", zeile);
+        q.pruefe_unberuehrt();
+    }
+    Satzfeld s(1);
+    if (get_Nachkommen(s.daten()) != 0) melde("get_Nachkommen served without a run");
+    s.pruefe_unberuehrt();
+    const int rang[] = {0};
+    if (set_BesteNachkommen(rang, 1) != 0) melde("set_BesteNachkommen accepted without a run");
+}
+
+void pruefe_Zustand() {
+    pruefe_Werte();
+    if (!M.lauf) pruefe_ohne_Lauf();
+    else bild();  // every served row readable, written in full, finite
+}
+
+// ---------------------------------------------------------------- calls
+
+bool alle_endlich(const std::vector<double> &x) {
+    for (double v : x)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// The start also refuses finite values whose run would overflow at once:
+// bounds whose sum or width, a start value whose double, a spread whose
+// square is not finite.
+bool ueberlaeuft(const std::vector<double> &x, const std::vector<double> &lo, const std::vector<double> &hi,
+                 const std::vector<double> &s) {
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (!std::isfinite(lo[i] + hi[i]) || !std::isfinite(hi[i] - lo[i]) || !std::isfinite(2 * x[i]) ||
+            !std::isfinite(s[i] * s[i]))
+            return true;
+    return false;
+}
+
+// An array the library may read only n elements of: for n <= 0 a block of
+// no usable bytes, so that AddressSanitizer sees any read.
+struct Eingabefeld {
+    double *p;
+    explicit Eingabefeld(const std::vector<double> &werte) : p(new double[werte.size()]) {
+        if (!werte.empty()) std::memcpy(p, werte.data(), werte.size() * sizeof(double));
+    }
+    ~Eingabefeld() { delete[] p; }
+    Eingabefeld(const Eingabefeld &) = delete;
+    Eingabefeld &operator=(const Eingabefeld &) = delete;
+};
+
+void rufe_set_AnzahlMaximaleNachkommen(Eingabe &e) {
+    const int count = lies_Bereich(e, -3, 30);
+    if (set_AnzahlMaximaleNachkommen(count) != count) melde("set_AnzahlMaximaleNachkommen does not echo", count);
+    M.anzahl = count;
+}
+
+// Runs whose values the library keeps finite: those with spreads of 0 or
+// within 50 decades of 1.  Wider ones can give a covariance that spans more
+// decades than the decomposition resolves (see Robustness in README.md).
+bool gewoehnlich(const std::vector<double> &s) {
+    for (double v : s) {
+        const double a = std::fabs(v);
+        if (a != 0 && !(a >= 1e-50 && a <= 1e50)) return false;
+    }
+    return true;
+}
+
+void rufe_set_Startwerte(Eingabe &e) {
+    const int n = lies_Bereich(e, -2, 40);
+    const std::uint8_t null = lies(e);
+    Uhrzeit = 1700000000 + lies(e);
+    const std::size_t k = n > 0 ? n : 0;
+    std::vector<double> x(k), lo(k), hi(k), reserve(k), s(k);
+    std::vector<void *> zeiger(k);
+    for (std::size_t i = 0; i < k; ++i) {
+        lo[i] = lies_Wert(e);
+        hi[i] = lies_Wert(e);
+        const int art = lies(e) % 7;
+        const std::uint8_t arg = lies(e);
+        switch (art) {
+        case 0: x[i] = lo[i]; break;
+        case 1: x[i] = hi[i]; break;
+        case 2: x[i] = (lo[i] + hi[i]) / 2; break;
+        case 3: x[i] = wert_aus(arg, e); break;
+        case 4: x[i] = lo[i] - (hi[i] - lo[i]); break;  // outside, beyond lo
+        case 5: x[i] = hi[i] + (hi[i] - lo[i]); break;  // outside, beyond hi
+        default: x[i] = lo[i] + arg / 255.0 * (hi[i] - lo[i]); break;
+        }
+        s[i] = lies_Wert(e);
+        reserve[i] = lies_Wert(e);
+        // Never dereferenced by the library: any use of them faults.
+        zeiger[i] = reinterpret_cast<void *>(static_cast<std::uintptr_t>(0x10 + i));
+    }
+    Eingabefeld fx(x), flo(lo), fhi(hi), freserve(reserve), fs(s);
+    std::vector<void *> fz(zeiger);
+    const double *px = null & 1 ? nullptr : fx.p;
+    const double *plo = null & 2 ? nullptr : flo.p;
+    const double *phi = null & 4 ? nullptr : fhi.p;
+    const double *preserve = null & 8 ? nullptr : freserve.p;
+    const double *ps = null & 16 ? nullptr : fs.p;
+    void *const *pz = null & 32 ? nullptr : fz.data();
+
+    const bool annehmen = !M.lauf && n > 0 && px && plo && phi && ps && M.anzahl >= 0 && alle_endlich(x) &&
+                          alle_endlich(lo) && alle_endlich(hi) && alle_endlich(s) && !ueberlaeuft(x, lo, hi, s);
+    const std::vector<unsigned char> vorher = bild();
+    const int r = set_Startwerte(px, plo, phi, preserve, ps, pz, n);
+    if (r != (annehmen ? 1 : 0)) melde("set_Startwerte result", r, n);
+    if (r == 0) {
+        if (bild() != vorher) melde("refused set_Startwerte changed the state");
+        return;
+    }
+    M.lauf = true;
+    M.n = n;
+    M.lambda = M.anzahl != 0 ? M.anzahl : 10;
+    M.generation = 1;
+    M.erster_eintrag = 1;
+    M.endlich = gewoehnlich(s);
+    M.records.clear();
+    if (get_Schrittweite() != 0.01) melde("a run does not start at step size 0.01");
+}
+
+void berichte(const int *indices, int count) {
+    const bool annehmen_ohne_index = M.lauf && !(count > 0 && indices == nullptr);
+    const int erster = count > 0 && indices != nullptr ? indices[0] : M.erster_eintrag;
+    const bool annehmen = annehmen_ohne_index && erster >= 0 && erster < M.lambda;
+    const std::vector<unsigned char> vorher = bild();
+    const int r = set_BesteNachkommen(indices, count);
+    if (r != (annehmen ? 1 : 0)) melde("set_BesteNachkommen result", r, count);
+    if (r == 0) {
+        if (bild() != vorher) melde("refused set_BesteNachkommen changed the state");
+        return;
+    }
+    ++M.generation;
+    M.erster_eintrag = erster;
+}
+
+void rufe_set_BesteNachkommen(Eingabe &e) {
+    const int count = lies_Bereich(e, -3, 60);
+    const bool null = lies(e) & 1;
+    const std::size_t k = count > 0 ? count : 0;
+    int *indices = new int[k];
+    for (std::size_t i = 0; i < k; ++i) indices[i] = lies_Bereich(e, -5, 40);
+    berichte(null ? nullptr : indices, count);
+    delete[] indices;
+}
+
+// A host that evaluates every offspring and reports its whole ranking, for
+// up to 16 generations: the way to long runs with few input bytes.
+void rufe_Wirt(Eingabe &e) {
+    if (!M.lauf) return;
+    const int generationen = 1 + lies(e) % 16;
+    const int art = lies(e) % 4;
+    std::uint32_t zufall = lies(e);
+    std::vector<double> q(M.lambda);
+    std::vector<int> rang(M.lambda);
+    for (int g = 0; g < generationen; ++g) {
+        Satzfeld s(M.lambda);
+        if (get_Nachkommen(s.daten()) != 1) melde("get_Nachkommen refused during a run");
+        s.pruefe_Schutz();
+        M.records.assign(s.daten(), s.daten() + M.lambda);
+        for (int k = 0; k < M.lambda; ++k) {
+            double summe = 0;
+            for (int i = 0; i < M.n; ++i) {
+                const double d = s.daten()[k].y[i][0] - 1.0 / (i + 2);
+                summe += d * d;
+            }
+            zufall = zufall * 1103515245u + 12345u;
+            q[k] = art == 0 ? summe : art == 1 ? static_cast<double>(zufall >> 8) : art == 2 ? -summe : 0.0;
+        }
+        for (int k = 0; k < M.lambda; ++k) rang[k] = k;
+        for (int i = 1; i < M.lambda; ++i)  // insertion sort: stable, so ties keep index order
+            for (int j = i; j > 0 && q[rang[j]] < q[rang[j - 1]]; --j) std::swap(rang[j], rang[j - 1]);
+        berichte(rang.data(), M.lambda);
+        pruefe_Werte();
+    }
+}
+
+void rufe_Zeile(Eingabe &e, int welche) {
+    const int zeile = lies_Bereich(e, -5, 40);
+    const bool null = lies(e) & 1;
+    const int n = welche == 3 ? 1 : (M.lauf ? M.n : 1);
+    Ausgabe a(n);
+    const bool annehmen = M.lauf && !null && zeile >= 0 && zeile < bediente_Zeilen();
+    const std::vector<unsigned char> vorher = bild();
+    double *ziel = null ? nullptr : a.daten();
+    const int r = welche == 3 ? get_Nachkommen_Q(ziel, zeile) : Zeilenzugriff[welche](ziel, zeile);
+    if (r != (annehmen ? 1 : 0)) melde("row accessor result", welche, zeile);
+    if (r == 0) {
+        a.pruefe_unberuehrt();
+        if (bild() != vorher) melde("refused row access changed the state", welche);
+        return;
+    }
+    a.pruefe_geschrieben();
+}
+
+void rufe_get_Nachkommen(Eingabe &e) {
+    const bool null = lies(e) & 1;
+    const int lambda = M.lauf ? M.lambda : 1;
+    Satzfeld s(lambda);
+    const bool annehmen = M.lauf && !null;
+    const std::vector<unsigned char> vorher = bild();
+    const int r = get_Nachkommen(null ? nullptr : s.daten());
+    if (r != (annehmen ? 1 : 0)) melde("get_Nachkommen result", r);
+    if (r == 0) {
+        s.pruefe_unberuehrt();
+        if (bild() != vorher) melde("refused get_Nachkommen changed the state");
+        return;
+    }
+    s.pruefe_Schutz();
+    const Nachkommen *neu = s.daten();
+    for (int k = 0; k < M.lambda; ++k) {
+        if (neu[k].y == nullptr || neu[k].w == nullptr || neu[k].std == nullptr) melde("record without matrices", k);
+        if (neu[k].Q != std::exp(20.0)) melde("record quality slot is not e^20", k);
+        if (!M.records.empty() && (neu[k].w != M.records[k].w || neu[k].std != M.records[k].std))
+            melde("w or std moved during the run", k);
+        for (int i = 0; i < M.n; ++i)
+            if (M.endlich && !(std::isfinite(neu[k].y[i][0]) && std::isfinite(neu[k].w[i][0]) &&
+                               std::isfinite(neu[k].std[i][0])))
+                melde("record value not finite", k, i);
+    }
+    // The records show what the row accessors serve, to the bit.
+    for (int k = 0; k < bediente_Zeilen(); ++k) {
+        for (int welche = 0; welche < 3; ++welche) {
+            Ausgabe a(M.n);
+            Zeilenzugriff[welche](a.daten(), k);
+            Matrix m = welche == 0 ? neu[k].y : welche == 1 ? neu[k].w : neu[k].std;
+            for (int i = 0; i < M.n; ++i)
+                if (std::memcmp(&m[i][0], &a.daten()[i], sizeof(double)) != 0) melde("record differs from row", k, welche);
+        }
+    }
+    M.records.assign(neu, neu + M.lambda);
+}
+
+void rufe_freeDll() {
+    const int g = get_GenerationNummer();
+    const double s = get_Schrittweite();
+    freeDll();
+    M.lauf = false;
+    M.records.clear();
+    const double danach = get_Schrittweite();
+    if (get_GenerationNummer() != g || std::memcmp(&s, &danach, sizeof s) != 0)
+        melde("freeDll changed the generation count or the step size");
+}
+
+void rufe_print_Matrix(Eingabe &e) {
+    const int rows = lies_Bereich(e, -5, 40);
+    const int cols = lies_Bereich(e, -5, 40);
+    const int art = lies(e) % 3;
+    if (art == 0) {
+        print_Matrix(nullptr, rows, cols);
+    } else if (art == 1 && !M.records.empty()) {
+        // A vector of the library's own, within its N x 1 shape.
+        print_Matrix(M.records[0].y, rows < M.n ? rows : M.n, cols < 1 ? cols : 1);
+    } else {
+        // Exactly rows x cols, so that any element beyond is seen.
+        const int r = rows > 0 && cols >= 0 ? rows : 0;
+        double **m = new double *[r];
+        for (int i = 0; i < r; ++i) {
+            m[i] = new double[cols];
+            for (int j = 0; j < cols; ++j) m[i][j] = i - 0.5 * j;
+        }
+        print_Matrix(m, rows, cols);
+        for (int i = 0; i < r; ++i) delete[] m[i];
+        delete[] m;
+    }
+}
+
+const int Anzahl_Aufrufe = 11;
+
+void rufe_auf(Eingabe &e) {
+    switch (lies(e) % Anzahl_Aufrufe) {
+    case 0: rufe_set_AnzahlMaximaleNachkommen(e); break;
+    case 1: rufe_set_Startwerte(e); break;
+    case 2: rufe_set_BesteNachkommen(e); break;
+    case 3: rufe_Wirt(e); break;
+    case 4: rufe_Zeile(e, 0); break;
+    case 5: rufe_Zeile(e, 1); break;
+    case 6: rufe_Zeile(e, 2); break;
+    case 7: rufe_Zeile(e, 3); break;
+    case 8: rufe_get_Nachkommen(e); break;
+    case 9: rufe_freeDll(); break;
+    default: rufe_print_Matrix(e); break;
+    }
+    pruefe_Zustand();
+}
+
+}  // namespace
+
+extern "C" std::time_t time(std::time_t *t) {
+    if (t != nullptr) *t = Uhrzeit;
+    return Uhrzeit;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    // print_Matrix writes to standard output; libFuzzer reports on standard error.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) melde("cannot silence standard output");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t groesse) {
+    // Every input starts without a run and with the default count; the
+    // generation count and step size of an earlier input stay readable.
+    freeDll();
+    set_AnzahlMaximaleNachkommen(0);
+    M = Modell();
+    M.generation = get_GenerationNummer();
+    pruefe_Zustand();
+    Eingabe e = {daten, groesse};
+    while (e.rest > 0) rufe_auf(e);
+    rufe_freeDll();
+    return 0;
+}

@@ -1,0 +1,166 @@
+"""Finding, loading and declaring the shared library.
+
+The library is looked for, in this order:
+  1. the file named by the environment variable KAVREX_LIBRARY;
+  2. beside the package: in the package's folder, then in the folder that
+     holds it;
+  3. in the build tree of the repository the package lives in
+     (build/linux/lib/ on Linux, build/win64/bin/ or build/win32/bin/ on
+     Windows, after the width of a pointer).
+It is loaded once per process, on first use, so that modules that need no
+library (the plot command) work without one.
+"""
+
+import ctypes
+import os
+import sys
+import threading
+
+from .errors import LibraryLoadError
+
+ENV_VARIABLE = "KAVREX_LIBRARY"
+
+_WINDOWS = sys.platform.startswith("win") or sys.platform == "cygwin"
+_POINTER_BITS = ctypes.sizeof(ctypes.c_void_p) * 8
+
+if _WINDOWS:
+    FILE_NAMES = ("Kavrex.dll",)
+    _BUILD_FOLDERS = (os.path.join("build", "win%d" % (64 if _POINTER_BITS == 64 else 32), "bin"),)
+else:
+    FILE_NAMES = ("libKavrex.so", "libKavrex.so.1")
+    _BUILD_FOLDERS = (os.path.join("build", "linux", "lib"),)
+
+_PACKAGE_FOLDER = os.path.dirname(os.path.abspath(__file__))
+_REPOSITORY = os.path.dirname(os.path.dirname(_PACKAGE_FOLDER))
+
+# Matrix: an array of row pointers; element i of a vector is m[i][0].
+Matrix = ctypes.POINTER(ctypes.POINTER(ctypes.c_double))
+
+
+class Nachkommen(ctypes.Structure):
+    """The public offspring record, natural alignment as the library's."""
+
+    _fields_ = [
+        ("Q", ctypes.c_double),
+        ("y", Matrix),
+        ("w", Matrix),
+        ("std", Matrix),
+    ]
+
+
+# The library's record: 24 bytes on 32-bit targets (the double aligned to
+# 8, as on 32-bit Windows), 32 on 64-bit ones.
+RECORD_SIZE = 24 if ctypes.sizeof(ctypes.c_void_p) == 4 else 32
+
+_c_int = ctypes.c_int
+_c_double = ctypes.c_double
+_p_double = ctypes.POINTER(ctypes.c_double)
+
+# name: (restype, argtypes) of the fourteen exports.
+_DECLARATIONS = {
+    "freeDll": (None, []),
+    "get_AnzahlMaximaleNachkommen": (_c_int, []),
+    "get_DllVersion": (ctypes.c_char_p, []),
+    "get_GenerationNummer": (_c_int, []),
+    "get_Nachkommen": (_c_int, [ctypes.POINTER(Nachkommen)]),
+    "get_Nachkommen_Q": (_c_int, [_p_double, _c_int]),
+    "get_Nachkommen_std": (_c_int, [_p_double, _c_int]),
+    "get_Nachkommen_w": (_c_int, [_p_double, _c_int]),
+    "get_Nachkommen_y": (_c_int, [_p_double, _c_int]),
+    "get_Schrittweite": (_c_double, []),
+    "print_Matrix": (None, [Matrix, _c_int, _c_int]),
+    "set_AnzahlMaximaleNachkommen": (_c_int, [_c_int]),
+    "set_BesteNachkommen": (_c_int, [ctypes.POINTER(_c_int), _c_int]),
+    "set_Startwerte": (
+        _c_int,
+        [_p_double, _p_double, _p_double, _p_double, _p_double,
+         ctypes.POINTER(ctypes.c_void_p), _c_int],
+    ),
+}
+
+# The library takes no locks and keeps one run per process: every call of
+# the binding goes through this lock, so threads of the host cannot overlap
+# inside it.
+lock = threading.RLock()
+
+_loaded = None
+_loaded_path = None
+
+
+def candidates():
+    """The paths looked at when KAVREX_LIBRARY is not set, in order."""
+    folders = [_PACKAGE_FOLDER, os.path.dirname(_PACKAGE_FOLDER)]
+    folders += [os.path.join(_REPOSITORY, b) for b in _BUILD_FOLDERS]
+    return [os.path.join(f, n) for f in folders for n in FILE_NAMES]
+
+
+def _open(path):
+    if ctypes.sizeof(Nachkommen) != RECORD_SIZE:
+        raise LibraryLoadError(
+            "this Python lays the offspring record out in %d bytes where the library"
+            " uses %d: no Kavrex library is built for this platform"
+            % (ctypes.sizeof(Nachkommen), RECORD_SIZE)
+        )
+    # cdecl on every target, so CDLL on Windows too (not WinDLL).
+    handle = ctypes.CDLL(path)
+    for name, (restype, argtypes) in _DECLARATIONS.items():
+        try:
+            function = getattr(handle, name)
+        except AttributeError:
+            raise LibraryLoadError(
+                "%s does not export %s: it is not a Kavrex library" % (path, name)
+            ) from None
+        function.restype = restype
+        function.argtypes = argtypes
+    return handle
+
+
+def library():
+    """The loaded library (loaded on the first call)."""
+    global _loaded, _loaded_path
+    with lock:
+        if _loaded is not None:
+            return _loaded
+        named = os.environ.get(ENV_VARIABLE)
+        if named:
+            if not os.path.isfile(named):
+                raise LibraryLoadError(
+                    "%s names %s, which is not a file" % (ENV_VARIABLE, named)
+                )
+            try:
+                _loaded = _open(named)
+            except OSError as e:
+                if isinstance(e, LibraryLoadError):
+                    raise
+                raise LibraryLoadError(
+                    "%s names %s, which cannot be loaded: %s" % (ENV_VARIABLE, named, e)
+                ) from None
+            _loaded_path = os.path.abspath(named)
+            return _loaded
+        for path in candidates():
+            if os.path.isfile(path):
+                try:
+                    _loaded = _open(path)
+                except OSError as e:
+                    if isinstance(e, LibraryLoadError):
+                        raise
+                    raise LibraryLoadError("%s cannot be loaded: %s" % (path, e)) from None
+                _loaded_path = path
+                return _loaded
+        raise LibraryLoadError(
+            "the Kavrex library was not found; set %s to the path of %s, or put it"
+            " beside the package. Looked at:\n  %s"
+            % (ENV_VARIABLE, FILE_NAMES[0], "\n  ".join(candidates()))
+        )
+
+
+def library_path():
+    """The path of the loaded library (loading it if need be)."""
+    library()
+    return _loaded_path
+
+
+def version():
+    """The library's version text, e.g. '1.1.3.43'."""
+    with lock:
+        return library().get_DllVersion().decode("ascii")

@@ -1,0 +1,135 @@
+"""plot() and the command line python3 -m kavrex.plot."""
+
+import os
+import subprocess
+import sys
+
+import pytest
+
+import kavrex
+from kavrex import HistoryEntry
+from problems import shifted_sphere
+
+TRACE = """generation,evaluations,best_of_generation,best_so_far,sigma,x0,x1
+1,10,4.5,4.5,0.0095,0.1,0.2
+2,20,5.0,4.5,0.0090,0.1,0.2
+3,30,0.25,0.25,0.0080,0.9,1.1
+4,40,nan,0.25,0.0070,0.9,1.1
+"""
+
+PNG = b"\x89PNG\r\n\x1a\n"
+
+
+def is_picture(path):
+    data = path.read_bytes()
+    if path.suffix == ".png":
+        return data.startswith(PNG)
+    return b"<svg" in data[:2000] and data.rstrip().endswith(b"</svg>")
+
+
+def histories():
+    reached_zero = [HistoryEntry(g, 10 * g, q, q, 0.01 / g, (q,))
+                    for g, q in enumerate([3.0, 0.5, 0.0], start=1)]
+    negative = [HistoryEntry(g, 10 * g, q, q, 0.01, (q,))
+                for g, q in enumerate([2.0, -1.0, -7.5], start=1)]
+    return {"reached zero": reached_zero, "negative": negative}
+
+
+@pytest.fixture(scope="module")
+def matplotlib():
+    return pytest.importorskip("matplotlib")
+
+
+@pytest.mark.parametrize("suffix", [".png", ".svg"])
+def test_plot_of_a_result(matplotlib, tmp_path, suffix):
+    result = kavrex.minimize(shifted_sphere, [0.0] * 3, -5.0, 5.0, max_generations=60)
+    path = tmp_path / ("convergence" + suffix)
+    kavrex.plot(result, path)
+    assert is_picture(path)
+    kavrex.plot(result.history, str(path))
+    assert is_picture(path)
+
+
+@pytest.mark.parametrize("name", sorted(histories()))
+def test_plot_of_qualities_not_above_zero(matplotlib, tmp_path, name):
+    path = tmp_path / "q.png"
+    kavrex.plot(histories()[name], path, title=name)
+    assert is_picture(path)
+
+
+@pytest.mark.parametrize("history, path, message", [
+    (histories()["negative"], "picture.pdf", "must end in .png or .svg"),
+    ([], "picture.png", "history is empty"),
+])
+def test_plot_refuses(tmp_path, history, path, message):
+    with pytest.raises(kavrex.ArgumentError, match=message):
+        kavrex.plot(history, tmp_path / path)
+
+
+def test_read_trace_finds_columns_by_name(tmp_path):
+    path = tmp_path / "t.csv"
+    # Reordered, with a column the reader does not know.
+    path.write_text("sigma,best_so_far,note,x1,generation,x0,best_of_generation,evaluations\n"
+                    "0.01,2.5,hi,-1.5,7,0.5,3.0,70\n")
+    assert kavrex.read_trace(path) == [HistoryEntry(7, 70, 3.0, 2.5, 0.01, (0.5, -1.5))]
+
+
+def run_cli(env, *args):
+    return subprocess.run([sys.executable, "-m", "kavrex.plot", *map(str, args)],
+                          env=env, capture_output=True, text=True)
+
+
+@pytest.mark.parametrize("suffix", [".png", ".svg"])
+def test_cli_draws_a_trace(matplotlib, python_env, tmp_path, suffix):
+    trace = tmp_path / "trace.csv"
+    trace.write_text(TRACE)
+    out = tmp_path / ("plot" + suffix)
+    child = run_cli(python_env, trace, out)
+    assert child.returncode == 0, child.stderr
+    assert child.stderr == ""
+    assert is_picture(out)
+
+
+@pytest.mark.parametrize("content, status, message", [
+    ("generation,evaluations,best_so_far,x0\n1,10,2.0,0.5\n", 1,
+     "the header lacks the columns best_of_generation, sigma"),
+    (TRACE.replace("0.0080", "fast"), 1, "line 4: could not convert string to float: 'fast'"),
+    (TRACE.replace("0.0080,", ""), 1, "line 4: 6 fields where the header has 7"),
+    (TRACE.splitlines()[0] + "\n", 1, "has a header but no rows"),
+    ("", 1, "is empty"),
+    (None, 1, "No such file"),
+])
+def test_cli_explains_a_bad_trace(python_env, tmp_path, content, status, message):
+    trace = tmp_path / "trace.csv"
+    if content is not None:
+        trace.write_text(content)
+    child = run_cli(python_env, trace, tmp_path / "plot.png")
+    assert (child.returncode, child.stdout) == (status, "")
+    assert message in child.stderr
+    assert not (tmp_path / "plot.png").exists()
+
+
+@pytest.mark.parametrize("args, message", [
+    ([], "the following arguments are required: trace, out"),
+    (["trace.csv", "plot.gif"], "must end in .png or .svg"),
+])
+def test_cli_usage_errors(python_env, tmp_path, args, message):
+    (tmp_path / "trace.csv").write_text(TRACE)
+    child = subprocess.run([sys.executable, "-m", "kavrex.plot", *args], env=python_env,
+                           cwd=tmp_path, capture_output=True, text=True)
+    assert child.returncode == 2
+    assert message in child.stderr
+
+
+def test_cli_without_matplotlib(python_env, tmp_path):
+    # A matplotlib that cannot be imported, ahead of the real one.
+    fake = tmp_path / "hide" / "matplotlib"
+    fake.mkdir(parents=True)
+    (fake / "__init__.py").write_text("raise ImportError('No module named matplotlib')\n")
+    python_env["PYTHONPATH"] = str(tmp_path / "hide") + os.pathsep + python_env["PYTHONPATH"]
+    trace = tmp_path / "trace.csv"
+    trace.write_text(TRACE)
+    child = run_cli(python_env, trace, tmp_path / "plot.png")
+    assert child.returncode == 3
+    assert "apt-get install python3-matplotlib" in child.stderr
+    assert not (tmp_path / "plot.png").exists()

@@ -1,0 +1,106 @@
+# Installs the build tree BAUM into ARBEIT/prefix and builds the example
+# host in BEISPIEL against that prefix, as a user of the package would:
+# with CMake's find_package and with pkg-config.  Each build must compile
+# without a warning and its program must reach its result.
+cmake_minimum_required(VERSION 3.25)
+
+set(prefix ${ARBEIT}/prefix)
+file(REMOVE_RECURSE ${ARBEIT})
+
+function(laufe was)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE aus ERROR_VARIABLE aus
+    TIMEOUT 300)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${was} failed (${status}):\n${aus}")
+  endif()
+  set(ausgabe "${aus}" PARENT_SCOPE)
+endfunction()
+
+# Runs a built host; on Windows beside a copy of the DLL, as an
+# application ships it.
+function(starte_Host programm was)
+  if(WINDOWS)
+    get_filename_component(ordner ${programm} DIRECTORY)
+    file(COPY ${prefix}/bin/Kavrex.dll DESTINATION ${ordner})
+    laufe("${was}" ${EMULATOR} ${programm})
+  else()
+    laufe("${was}" ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${prefix}/${LIBDIR} ${programm})
+  endif()
+  if(NOT ausgabe MATCHES "Kavrex ${VERSION}: [0-9]+ generations")
+    message(FATAL_ERROR "${was} printed:\n${ausgabe}")
+  endif()
+endfunction()
+
+laufe("cmake --install" ${CMAKE_COMMAND} --install ${BAUM} --prefix ${prefix})
+
+set(dateien include/kavrex.h ${LIBDIR}/cmake/Kavrex/KavrexConfig.cmake
+  ${LIBDIR}/cmake/Kavrex/KavrexConfigVersion.cmake ${LIBDIR}/cmake/Kavrex/KavrexTargets.cmake
+  ${LIBDIR}/pkgconfig/kavrex.pc)
+if(WINDOWS)
+  # The import library for MinGW, the module-definition file for MSVC's lib.
+  list(APPEND dateien bin/Kavrex.dll ${LIBDIR}/libKavrex.dll.a ${LIBDIR}/Kavrex.def)
+else()
+  list(APPEND dateien ${LIBDIR}/libKavrex.so ${LIBDIR}/libKavrex.so.1)
+endif()
+foreach(datei IN LISTS dateien)
+  if(NOT EXISTS ${prefix}/${datei})
+    message(FATAL_ERROR "the installation lacks ${datei}")
+  endif()
+endforeach()
+
+# The version file: this major version is found, the next one is not.
+file(WRITE ${ARBEIT}/version/CMakeLists.txt [=[
+cmake_minimum_required(VERSION 3.16)
+project(KavrexVersion LANGUAGES NONE)
+find_package(Kavrex 2 CONFIG QUIET)
+if(Kavrex_FOUND)
+  message(FATAL_ERROR "Kavrex ${Kavrex_VERSION} passed for version 2")
+endif()
+find_package(Kavrex 1.0 CONFIG REQUIRED)
+if(NOT TARGET Kavrex::Kavrex)
+  message(FATAL_ERROR "no target Kavrex::Kavrex")
+endif()
+message(STATUS "found Kavrex ${Kavrex_VERSION}")
+]=])
+laufe("find_package with versions" ${CMAKE_COMMAND} -S ${ARBEIT}/version -B ${ARBEIT}/version/bau
+  -DCMAKE_PREFIX_PATH=${prefix})
+if(NOT ausgabe MATCHES "found Kavrex ${VERSION}")
+  message(FATAL_ERROR "find_package reported:\n${ausgabe}")
+endif()
+
+# CMake.  A cross toolchain searches packages only below its own root, so
+# there the package's folder is named directly.
+set(optionen -G ${GENERATOR} -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${prefix})
+if(TOOLCHAIN)
+  list(APPEND optionen -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DKavrex_DIR=${prefix}/${LIBDIR}/cmake/Kavrex)
+endif()
+laufe("configuring the example with find_package" ${CMAKE_COMMAND} -S ${BEISPIEL} -B ${ARBEIT}/cmake ${optionen})
+laufe("building the example with find_package" ${CMAKE_COMMAND} --build ${ARBEIT}/cmake)
+if(WINDOWS)
+  starte_Host(${ARBEIT}/cmake/kavrex_example_host.exe "the example built with find_package")
+else()
+  starte_Host(${ARBEIT}/cmake/kavrex_example_host "the example built with find_package")
+endif()
+
+# pkg-config, searching only the installation.
+if(NOT PKG_CONFIG)
+  message(FATAL_ERROR "pkg-config was not found (on Debian: apt-get install pkg-config)")
+endif()
+set(ENV{PKG_CONFIG_PATH} "")
+set(ENV{PKG_CONFIG_LIBDIR} ${prefix}/${LIBDIR}/pkgconfig)
+laufe("pkg-config --modversion" ${PKG_CONFIG} --modversion kavrex)
+string(STRIP "${ausgabe}" version)
+if(NOT version STREQUAL VERSION)
+  message(FATAL_ERROR "pkg-config reports version ${version}, the project is ${VERSION}")
+endif()
+laufe("pkg-config --cflags --libs" ${PKG_CONFIG} --cflags --libs kavrex)
+separate_arguments(flaggen UNIX_COMMAND "${ausgabe}")
+set(programm ${ARBEIT}/pkg-config/kavrex_example_host)
+if(WINDOWS)
+  string(APPEND programm .exe)
+endif()
+file(MAKE_DIRECTORY ${ARBEIT}/pkg-config)
+laufe("compiling the example with pkg-config"
+  ${CC} -std=c99 -Wall -Wextra -pedantic -Werror ${BEISPIEL}/host.c ${flaggen} -o ${programm})
+starte_Host(${programm} "the example built with pkg-config")
+message(STATUS "installed package used through find_package and pkg-config")
