@@ -8,7 +8,7 @@ The trace is a CSV file with a header row and one row per generation:
     generation,evaluations,best_of_generation,best_so_far,sigma,x0,x1,...,x{N-1}
 
 generation counts from 1, evaluations is the running total, sigma the step
-size after the generation was reported, and x0... the point of
+size the generation was drawn with, and x0... the point of
 best_so_far.  Columns are found by name; further columns are ignored.
 This is the file kavrex-demo writes with --trace.
 
