@@ -250,14 +250,14 @@ bool alle_endlich(const std::vector<double> &x) {
     return true;
 }
 
-// The start also refuses finite values whose run would overflow at once:
-// bounds whose sum or width, a start value whose double, a spread whose
-// square is not finite.
+// The start also refuses finite values whose run would overflow: bounds
+// whose sum or width, a start value whose double is not finite, a spread
+// beyond 1e150.
 bool ueberlaeuft(const std::vector<double> &x, const std::vector<double> &lo, const std::vector<double> &hi,
                  const std::vector<double> &s) {
     for (std::size_t i = 0; i < x.size(); ++i)
         if (!std::isfinite(lo[i] + hi[i]) || !std::isfinite(hi[i] - lo[i]) || !std::isfinite(2 * x[i]) ||
-            !std::isfinite(s[i] * s[i]))
+            std::fabs(s[i]) > 1e150)
             return true;
     return false;
 }

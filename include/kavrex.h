@@ -119,8 +119,9 @@ KAVREX_API int KAVREX_CALL get_GenerationNummer(void);
 
 /*
  * The global step size sigma in angle units: 0.0 after load, 0.01 right
- * after set_Startwerte, then as adapted, never above 0.1.  freeDll leaves it
- * unchanged.
+ * after set_Startwerte, then as adapted, never above 0.1 and never below
+ * the smallest normal double (about 2.2e-308, where a run whose mean no
+ * longer moves ends up).  freeDll leaves it unchanged.
  */
 KAVREX_API double KAVREX_CALL get_Schrittweite(void);
 
@@ -172,8 +173,10 @@ KAVREX_API void KAVREX_CALL print_Matrix(Matrix m, int rows, int cols);
  * Returns 1 when the run was started.  Returns 0, reading nothing and
  * changing nothing, when a run is already active, N <= 0, one of Startwert,
  * Untergrenze, Obergrenze, Startstreuung is NULL or holds a NaN or an
- * infinity, the count set with set_AnzahlMaximaleNachkommen is negative, or
- * the memory for the run cannot be had.
+ * infinity, a spread exceeds 1e150 in magnitude, the sum or the width of a
+ * pair of bounds or twice a start value is not finite, the count set with
+ * set_AnzahlMaximaleNachkommen is negative, or the memory for the run cannot
+ * be had.
  */
 KAVREX_API int KAVREX_CALL set_Startwerte(const double *Startwert, const double *Untergrenze,
                                           const double *Obergrenze, const double *Reservewerte,

@@ -13,6 +13,7 @@
 namespace {
 
 const int Standard_Nachkommen = 10;
+const double Groesste_Streuung = 1e150;
 
 // The run's storage, by shape, so that allocation and release walk the
 // same lists.
@@ -49,12 +50,14 @@ bool pruefe_Startwerte(const Startwerte &w) {
         return false;
     for (int i = 0; i < n; ++i) {
         // The box map works with the sum and the width of the bounds and
-        // with twice the start value, the covariance with the squared
-        // spread: where one of them overflows, the run would be infinite or
-        // not a number from its first generation on.
-        const double lo = w.Untergrenze[i], hi = w.Obergrenze[i], s = w.Startstreuung[i];
+        // with twice the start value: where one of them overflows, the run
+        // would be infinite or not a number from its first generation on.
+        // The covariance starts as the squared spreads, and its updates add
+        // such values to each other: a spread beyond 1e150 leaves them no
+        // room below the largest double.
+        const double lo = w.Untergrenze[i], hi = w.Obergrenze[i];
         if (!std::isfinite(lo + hi) || !std::isfinite(hi - lo) || !std::isfinite(2 * w.Startwert[i]) ||
-            !std::isfinite(s * s))
+            std::fabs(w.Startstreuung[i]) > Groesste_Streuung)
             return false;
     }
     return true;

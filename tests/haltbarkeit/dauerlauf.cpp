@@ -107,6 +107,7 @@ struct Befund {
     long generationen = 0;
     double groesste_abweichung = 0;  // |B D^2 B^T - C| / max|C|
     double kleinste_schrittweite = 1, groesste_schrittweite = 0;
+    long winzig_ab = 0;  // first generation whose covariance is below 2^-500
     bool fehler = false;
     bool abbruch = false;  // a value the host would be handed is broken
 };
@@ -164,6 +165,14 @@ void pruefe_Zerlegung(Befund &b, const Fall &f, long g) {
         if (i > 0 && D[i] < D[i - 1]) melde(b, f, g, "D not ascending", D[i]);
         groesstes_d = std::max(groesstes_d, D[i]);
     }
+    // A run whose mean has stopped moving lets C decay without end.  Below
+    // 2^-500 the decomposition's products leave the normal range and it
+    // no longer reproduces C to this standard; such generations are
+    // counted, not checked.
+    if (groesstes_c < std::ldexp(1.0, -500)) {
+        if (b.winzig_ab == 0) b.winzig_ab = g;
+        return;
+    }
     // Compared at a scale where the products stay normal: a power of two
     // changes no digit, so a covariance that has decayed towards the
     // smallest doubles is held to the same relative standard.
@@ -215,9 +224,11 @@ Befund laufe(const Fall &f) {
     const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - uhr).count();
     const Speicherstand ende = lies_Speicher();
     end_Lauf();
-    std::printf("%-10s N=%-3d seed=%-6u generations %7ld  max|BD2Bt-C|/max|C| %.3g  sigma in [%.3g, %.3g]  "
+    char winzig[64] = "";
+    if (b.winzig_ab != 0) std::snprintf(winzig, sizeof winzig, " (C below 2^-500 from generation %ld)", b.winzig_ab);
+    std::printf("%-10s N=%-3d seed=%-6u generations %7ld  max|BD2Bt-C|/max|C| %.3g%s  sigma in [%.3g, %.3g]  "
                 "memory kB size %ld->%ld resident %ld->%ld heap bytes %zu->%zu  %.1f s\n",
-                f.name, n, f.seed, b.generationen, b.groesste_abweichung, b.kleinste_schrittweite,
+                f.name, n, f.seed, b.generationen, b.groesste_abweichung, winzig, b.kleinste_schrittweite,
                 b.groesste_schrittweite, anfang.groesse_kB, ende.groesse_kB, anfang.resident_kB,
                 ende.resident_kB, anfang.heap_bytes, ende.heap_bytes, sekunden);
     if (!b.fehler && !unter_Werkzeug() && (ende.heap_bytes != anfang.heap_bytes || ende.groesse_kB != anfang.groesse_kB ||

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace referenz {
@@ -13,6 +14,7 @@ namespace referenz {
 namespace {
 
 const double Schrittweite_Obergrenze = 0.1;
+const double Schrittweite_Untergrenze = std::numeric_limits<double>::min();
 
 // The selection list entry i as it will stand after the report.
 int eintrag_nach_Bericht(const int *indices, int kept, int i) {
@@ -114,6 +116,10 @@ void update_Schrittweite(int n) {
     const double chi = z.Erwartung_chiN;
     z.Schrittweite = z.Schrittweite * std::exp(((laenge - chi) / chi) / z.Daempfung);
     if (z.Schrittweite >= Schrittweite_Obergrenze) z.Schrittweite = Schrittweite_Obergrenze;
+    // A run whose mean no longer moves keeps shrinking sigma; below the
+    // smallest normal double the path update's division by sigma would
+    // overflow and turn the run into NaN.
+    if (z.Schrittweite < Schrittweite_Untergrenze) z.Schrittweite = Schrittweite_Untergrenze;
 }
 
 void zerlege_Kovarianz(int n) {

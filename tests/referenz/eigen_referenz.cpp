@@ -181,6 +181,13 @@ void solve_Eigen(Vektor d, Vektor e, int n, Matrix z) {
         if (m > l) {
             // An infinite e[l] could otherwise stay above tol for ever.
             do {
+                // A coupling so small against its diagonal gap that the shift
+                // overflows is below what the block can resolve: neglect it
+                // rather than let the infinite shift turn the run into NaN.
+                if (std::isinf((d[l + 1] - d[l]) / (2 * e[l]))) {
+                    e[l] = 0;
+                    break;
+                }
                 drehe_QL(d, e, n, z, l, m, f);
             } while (std::fabs(e[l]) > tol && std::isfinite(e[l]));
         }

@@ -106,8 +106,8 @@ std::vector<Fall> Verweigerungen() {
                      d.Untergrenze[0] = -1e308;
                      d.Obergrenze[0] = 1e308;
                  })});
-    f.push_back({"start whose squared spread overflows", false,
-                 start_mit([](Laufdaten &d) { d.Startstreuung[1] = -1e200; })});
+    f.push_back({"start with a spread beyond 1e150", false,
+                 start_mit([](Laufdaten &d) { d.Startstreuung[1] = -2e150; })});
     f.push_back({"start after a negative offspring count", false, [] {
                      set_AnzahlMaximaleNachkommen(-1);
                      const int r = starte(beispiel_Lauf(3));

@@ -1,11 +1,14 @@
 // The selection and adaptation step, on the core with a fixed seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <vector>
 
 #include "numerik/speicher.h"
+#include "strategie/abbildung.h"
 #include "strategie/anpassung.h"
 #include "strategie/lauf.h"
 #include "strategie/zustand.h"
@@ -228,6 +231,54 @@ TEST_F(Schritt, StepsAllocateNothing) {
         ASSERT_EQ(report_Rangfolge(rang, 2), 1);
     }
     EXPECT_EQ(set_Speicherfehler(0), 0);
+}
+
+bool generation_endlich() {
+    const Strategiezustand &z = Zustand;
+    for (int k = 0; k < z.AnzahlNachkommen; ++k)
+        for (int i = 0; i < z.AnzahlParameter; ++i)
+            if (!std::isfinite(z.Nachkommen_intern[k].y[i][0]) || !std::isfinite(z.Nachkommen_intern[k].w[i][0]))
+                return false;
+    return std::isfinite(z.Schrittweite);
+}
+
+// A run whose mean has stopped moving in floating point shrinks sigma for
+// ever; it stops at the smallest normal double instead of underflowing
+// until the path update's division by sigma overflows (here once at
+// generation 24,240).
+TEST_F(Schritt, StepSizeStopsAtTheSmallestNormalDouble) {
+    const int n = 2;
+    std::vector<double> x(n, 0.0), lo(n, -5.0), hi(n, 5.0), s(n, 10.0);
+    const Startwerte w = {x.data(), lo.data(), hi.data(), nullptr, s.data(), nullptr, n};
+    ASSERT_EQ(start_Lauf(w, 13), 1);
+    std::vector<int> rang(Zustand.AnzahlNachkommen);
+    for (int g = 0; g < 30000; ++g) {
+        std::vector<double> q(rang.size());
+        for (size_t k = 0; k < rang.size(); ++k) {
+            for (int i = 0; i < n; ++i) {
+                const double d = map_Box(Zustand.Nachkommen_intern[k].y[i][0], lo[i], hi[i]) - (1 + 0.5 * i / n);
+                q[k] += d * d;
+            }
+            rang[k] = static_cast<int>(k);
+        }
+        std::sort(rang.begin(), rang.end(), [&](int a, int b) { return q[a] < q[b]; });
+        ASSERT_EQ(report_Rangfolge(rang.data(), static_cast<int>(rang.size())), 1);
+        ASSERT_TRUE(generation_endlich()) << "generation " << Zustand.GenerationNummer;
+        ASSERT_GE(Zustand.Schrittweite, std::numeric_limits<double>::min());
+    }
+    EXPECT_LT(Zustand.Schrittweite, 1e-300);  // the run did reach the floor
+}
+
+// Spreads 40 decades apart give a coupling whose QL shift overflows; the
+// decomposition neglects it instead of returning infinite eigenvalues.
+TEST_F(Schritt, OverflowingShiftLeavesTheRunFinite) {
+    const double x[] = {0, 0, 0.5}, lo[] = {-5, -5, 0.5}, hi[] = {5, 5, 1e-300}, s[] = {1e-300, 1e10, 1e-300};
+    const Startwerte w = {x, lo, hi, nullptr, s, nullptr, 3};
+    ASSERT_EQ(start_Lauf(w, 1700000000u), 1);
+    for (int g = 0; g < 5; ++g) {
+        ASSERT_EQ(report_Rangfolge(nullptr, -1), 1);
+        ASSERT_TRUE(generation_endlich()) << "generation " << Zustand.GenerationNummer;
+    }
 }
 
 }  // namespace

@@ -349,6 +349,7 @@ std::vector<Verweigerung> Verweigerungen() {
              d.Obergrenze.back() = 1.7e308;
          }},
         {"spread 1e200", [](Laufdaten &d, Startwerte &) { d.Startstreuung.back() = 1e200; }},
+        {"spread -1.1e150", [](Laufdaten &d, Startwerte &) { d.Startstreuung.back() = -1.1e150; }},
     };
     // A value that is not finite, in the last entry, so that a check of the
     // first entry alone does not pass.
