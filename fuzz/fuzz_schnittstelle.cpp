@@ -281,12 +281,13 @@ void rufe_set_AnzahlMaximaleNachkommen(Eingabe &e) {
 }
 
 // Runs whose values the library keeps finite: those with spreads of 0 or
-// within 50 decades of 1.  Wider ones can give a covariance that spans more
-// decades than the decomposition resolves (see Robustness in README.md).
+// of at least 1e-50 (the start refuses those beyond 1e150).  Smaller ones
+// give a covariance whose decomposition works in the subnormal range (see
+// Robustness in README.md).
 bool gewoehnlich(const std::vector<double> &s) {
     for (double v : s) {
         const double a = std::fabs(v);
-        if (a != 0 && !(a >= 1e-50 && a <= 1e50)) return false;
+        if (a != 0 && !(a >= 1e-50)) return false;
     }
     return true;
 }

@@ -15,6 +15,7 @@ namespace {
 
 const double Schrittweite_Obergrenze = 0.1;
 const double Schrittweite_Untergrenze = std::numeric_limits<double>::min();
+const double Groesste_ungeteilte_Kovarianz = 0x1p500;
 
 // The selection list entry i as it will stand after the report.
 int eintrag_nach_Bericht(const int *indices, int kept, int i) {
@@ -131,17 +132,35 @@ void update_Schrittweite(int n) {
     if (z.Schrittweite < Schrittweite_Untergrenze) z.Schrittweite = Schrittweite_Untergrenze;
 }
 
+// The QL iteration multiplies couplings of the size of C with each other;
+// above 2^500 those products overflow and the run turns into NaN.  Such a
+// covariance (only a start with an enormous spread gives one) is
+// decomposed at a scale 2^-2k near 1 instead.  Scaling by a power of two
+// changes no digit where nothing overflows, so B is the same and D is
+// 2^k times the root of what the scaled decomposition gives.  Returns k.
+int skaliere_Kovarianz(double *a, std::ptrdiff_t elemente, double groesste) {
+    if (!(groesste > Groesste_ungeteilte_Kovarianz)) return 0;
+    const int k = std::ilogb(groesste) / 2;
+    for (std::ptrdiff_t i = 0; i < elemente; ++i) a[i] = std::ldexp(a[i], -2 * k);
+    return k;
+}
+
 void zerlege_Kovarianz(int n) {
     Strategiezustand &z = Zustand;
     double *a = z.Hilfsmatrix_A;
     const std::ptrdiff_t elemente = static_cast<std::ptrdiff_t>(n) * n;
-    for (std::ptrdiff_t i = 0; i < elemente; ++i) a[i] = z.Kovarianz[i];
+    double groesste = 0;
+    for (std::ptrdiff_t i = 0; i < elemente; ++i) {
+        a[i] = z.Kovarianz[i];
+        groesste = std::max(groesste, std::fabs(a[i]));
+    }
+    const int k = skaliere_Kovarianz(a, elemente, groesste);
     zerlege_Symmetrisch(a, n, z.Diagonale_d, z.Nebendiagonale_e, z.Hilfsvektor_g, z.Hilfsmatrix_Z);
     for (int i = 0; i < n; ++i) {
         // Rounding can leave a tiny negative eigenvalue of a covariance
         // that is positive semi-definite; its root is 0, not NaN.
         const double ew = z.Diagonale_d[i];
-        z.Eigenwurzeln[i] = ew < 0 ? 0.0 : std::sqrt(ew);
+        z.Eigenwurzeln[i] = ew < 0 ? 0.0 : std::ldexp(std::sqrt(ew), k);
     }
     std::swap(z.Eigenvektoren, z.Hilfsmatrix_Z);
 }

@@ -281,4 +281,17 @@ TEST_F(Schritt, OverflowingShiftLeavesTheRunFinite) {
     }
 }
 
+// A covariance of 1e200 makes the QL iteration's products overflow; it is
+// decomposed at a power-of-two scale instead, and the run stays finite.
+TEST_F(Schritt, HugeCovarianceIsDecomposedAtAScaleThatDoesNotOverflow) {
+    const double x[] = {0, 1, 2}, lo[] = {-5, -5, -5}, hi[] = {5, 5, 5}, s[] = {-1e100, 1e100, 3e99};
+    const Startwerte w = {x, lo, hi, nullptr, s, nullptr, 3};
+    ASSERT_EQ(start_Lauf(w, 99), 1);
+    for (int g = 0; g < 30; ++g) {
+        const int rang[] = {g % 10};
+        ASSERT_EQ(report_Rangfolge(rang, 1), 1);
+        ASSERT_TRUE(generation_endlich()) << "generation " << Zustand.GenerationNummer;
+    }
+}
+
 }  // namespace
