@@ -150,11 +150,20 @@ void Schritt_Referenz(benchmark::State &state) {
     referenz::end_Lauf();
 }
 
+// A generation with its box values: the library maps them when it makes
+// the generation, the straightforward form when the host reads them.
 void Stichprobe_Referenz(benchmark::State &state) {
     Host h(static_cast<int>(state.range(0)));
     const Startwerte w = {h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n};
     referenz::start_Lauf(w, 1);
-    for (auto _ : state) referenz::make_Nachkommen();
+    const referenz::Strategiezustand &z = referenz::Zustand;
+    for (auto _ : state) {
+        referenz::make_Nachkommen();
+        for (int k = 0; k < 10; ++k)
+            for (int i = 0; i < h.n; ++i)
+                h.y[k * h.n + i] = referenz::map_Box(z.Nachkommen_intern[k].y[i][0], z.Untergrenze[i], z.Obergrenze[i]);
+        benchmark::DoNotOptimize(h.y.data());
+    }
     referenz::end_Lauf();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "vektorisierung.h"
+#include "zufallsvorrat.h"
 
 namespace {
 // This decimal constant, not the machine epsilon: the tolerance it gives is
@@ -13,18 +14,27 @@ const double Eps = 2.22e-16;
 }  // namespace
 
 double pythag(double x, double y) {
+    // The smaller magnitude over the larger one, picked by selects: in the
+    // QL recurrence a mispredicted branch here costs more than a select.
+    // A zero divisor gives 0, as the branches x = y = 0 and y = 0 did.
     const double ax = std::fabs(x);
     const double ay = std::fabs(y);
-    if (ay < ax) {
-        const double q = y / x;
-        return ax * std::sqrt(1 + q * q);
-    }
-    if (y == 0) return 0;
-    const double q = x / y;
-    return ay * std::sqrt(1 + q * q);
+    const bool x_groesser = ay < ax;
+    const double zaehler = x_groesser ? y : x;
+    const double nenner = x_groesser ? x : y;
+    const double groesser = x_groesser ? ax : ay;
+    if (nenner == 0) return 0;
+    const double q = zaehler / nenner;
+    return groesser * std::sqrt(1 + q * q);
 }
 
-double sign(double x, double y) { return y < 0 ? -std::fabs(x) : std::fabs(x); }
+double sign(double x, double y) {
+    // A select rather than a branch: the sign of y is as likely one way as
+    // the other, and a mispredicted branch here stalls a chain of divisions.
+    const double betrag = std::fabs(x);
+    const double negativ = -betrag;
+    return y < 0 ? negativ : betrag;
+}
 
 // The reduction reads the symmetric matrix of the leading i x i block row
 // by row.  Keeping its upper triangle a mirror of the lower one lets every
@@ -317,15 +327,23 @@ inline void next_Drehung(Drehkette &k, double *d, double *e, int i) {
     d[i + 1] = h + k.s * (k.c * g + k.s * d[i]);
 }
 
+// Deviates drawn per rotation: their integer chain stays well below the
+// latency of one step of the recurrence.
+const std::ptrdiff_t Zufall_je_Drehung = 2;
+
 // One implicit-shift QL step on the block l..m.  The recurrence is a long
 // chain of dependent divisions and roots, the rotation of zt a long run of
 // independent work: the next step of the chain is started before the
-// current rotation is applied, so that the processor overlaps the two.
-void drehe_QL(double *d, double *e, int n, double *zt, int l, int m, double &f) {
+// current rotation is applied, so that the processor overlaps the two, and
+// deviates of the vorrat fill the time that is still left.
+void drehe_QL(double *d, double *e, int n, double *zt, int l, int m, double &f, Zufallsvorrat &vorrat) {
     const double g = d[l];
     double p = (d[l + 1] - g) / (2 * e[l]);
     double r = pythag(p, 1);
-    if (p < 0) r = -r;
+    {
+        const double negativ = -r;
+        r = p < 0 ? negativ : r;  // a select: the sign of p is not predictable
+    }
     d[l] = e[l] / (p + r);
     d[l + 1] = e[l] * (p + r);
     const double dl1 = d[l + 1];
@@ -341,6 +359,7 @@ void drehe_QL(double *d, double *e, int n, double *zt, int l, int m, double &f) 
         const double s = k.s;
         if (i > l) next_Drehung(k, d, e, i - 1);
         drehe_Zeilen(zeile(zt, n, i), zeile(zt, n, i + 1), n, c, s);
+        draw_Vorrat(vorrat, Zufall_je_Drehung);
     }
     p = -k.s * k.s2 * k.c3 * el1 * e[l] / dl1;
     e[l] = k.s * p;
@@ -353,11 +372,11 @@ void sortiere_Eigenwerte(double *d, int n, double *zt) {
     for (int i = 0; i < n - 1; ++i) {
         int k = i;
         double p = d[i];
+        // Selects, not branches: which eigenvalue is smaller is anybody's guess.
         for (int j = i + 1; j < n; ++j) {
-            if (d[j] < p) {
-                k = j;
-                p = d[j];
-            }
+            const bool kleiner = d[j] < p;
+            k = kleiner ? j : k;
+            p = kleiner ? d[j] : p;
         }
         if (k != i) {
             d[k] = d[i];
@@ -376,7 +395,9 @@ void sortiere_Eigenwerte(double *d, int n, double *zt) {
 }  // namespace
 
 KAVREX_VEKTORKERN
-void solve_Eigen(double *d, double *e, int n, double *zt) {
+void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat) {
+    Zufallsvorrat leer = {nullptr, 0, 0};
+    Zufallsvorrat &v = vorrat != nullptr ? *vorrat : leer;
     for (int i = 1; i < n; ++i) e[i - 1] = e[i];
     e[n - 1] = 0;
     double f = 0;
@@ -398,7 +419,7 @@ void solve_Eigen(double *d, double *e, int n, double *zt) {
                     e[l] = 0;
                     break;
                 }
-                drehe_QL(d, e, n, zt, l, m, f);
+                drehe_QL(d, e, n, zt, l, m, f, v);
             } while (std::fabs(e[l]) > tol && std::isfinite(e[l]));
         }
         d[l] = d[l] + f;
@@ -407,9 +428,9 @@ void solve_Eigen(double *d, double *e, int n, double *zt) {
     sortiere_Eigenwerte(d, n, zt);
 }
 
-void zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt) {
+void zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt, Zufallsvorrat *vorrat) {
     reduce_Tridiagonal(a, n, d, e, g);
     for (int i = 0; i < n; ++i)
         for (int k = 0; k < n; ++k) zeile(zt, n, k)[i] = zeile(a, n, i)[k];
-    solve_Eigen(d, e, n, zt);
+    solve_Eigen(d, e, n, zt, vorrat);
 }

@@ -9,6 +9,8 @@
 #ifndef KAVREX_NUMERIK_EIGEN_H
 #define KAVREX_NUMERIK_EIGEN_H
 
+struct Zufallsvorrat;
+
 // sqrt(x^2 + y^2) without overflow.
 double pythag(double x, double y);
 // |x| when y >= 0 or y is NaN, -|x| when y < 0.
@@ -24,11 +26,14 @@ void reduce_Tridiagonal(double *a, int n, double *d, double *e, double *g);
 // transposed (row k of zt is column k of the transformation): d becomes the
 // eigenvalues in ascending order and row k of zt the eigenvector of d[k];
 // e is destroyed.  Terminates and stays within the arrays for any input,
-// NaN and infinities included.
-void solve_Eigen(double *d, double *e, int n, double *zt);
+// NaN and infinities included.  Where vorrat is given, deviates of it are
+// drawn along the way (see zufallsvorrat.h); some may be left open.
+void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat = nullptr);
 
 // a (destroyed) = zt^T * diag(d) * zt: both stages, with the transposition
-// between them into zt.  g is working storage of 2n doubles.
-void zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt);
+// between them into zt.  g is working storage of 2n doubles; vorrat as
+// for solve_Eigen.
+void zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt,
+                         Zufallsvorrat *vorrat = nullptr);
 
 #endif

@@ -51,6 +51,16 @@ void free_Spalte(Matrix m) {
     free_Speicher(m);
 }
 
+Matrix alloc_Spalte_ueber(double *werte, int n) {
+    if (n < 1 || werte == nullptr) return nullptr;
+    Matrix m = static_cast<Matrix>(alloc_Speicher(static_cast<std::size_t>(n), sizeof(double *)));
+    if (m == nullptr) return nullptr;
+    for (int i = 0; i < n; ++i) m[i] = werte + i;
+    return m;
+}
+
+void free_Zeilenzeiger(Matrix m) { free_Speicher(m); }
+
 double *alloc_Quadrat(int n) {
     if (n < 0) return nullptr;
     const auto seite = static_cast<std::size_t>(n);

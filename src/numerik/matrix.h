@@ -21,6 +21,10 @@ void free_Matrix(Matrix m, int rows);
 // is also a plain vector of the n values.  n >= 1; nullptr on failure.
 Matrix alloc_Spalte(int n);
 void free_Spalte(Matrix m);
+// The same over n values that live elsewhere, from werte on: only the row
+// pointers are allocated, and free_Zeilenzeiger releases just them.
+Matrix alloc_Spalte_ueber(double *werte, int n);
+void free_Zeilenzeiger(Matrix m);
 
 // A contiguous row-major n x n block, all 0.0, starting on a 64-byte
 // boundary; nullptr on failure.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "strategie/zustand.h"
+#include "zufallsvorrat.h"
 
 // Fills the tables get_Normalzufall draws from, once; seeding does it.
 void fill_Normaltafeln();
@@ -16,18 +17,9 @@ void seed_Zufall(std::uint32_t seed);
 // The deviate that the uniform draws r1 and r2 (0 to 32767) give.
 double form_Normalzufall(int r1, int r2);
 
-// A deviate depends on r1 only through its radius and on r2 only through
-// its sine, and each takes only 32768 values: both are tabulated, each entry
-// exactly what form_Normalzufall's formula gives for its argument.
-extern double Normalradius[32768];
-extern double Normalsinus[32768];
-
 // Next uniform integer, 0 to 32767.  Inline: a generation draws 2 N lambda
 // of them.
-inline int next_Zufall() {
-    Zustand.Zufall = Zustand.Zufall * 214013u + 2531011u;
-    return static_cast<int>((Zustand.Zufall >> 16) & 0x7FFFu);
-}
+inline int next_Zufall() { return next_Zufall(Zustand.Zufall); }
 
 // One standard normal deviate, form_Normalzufall(r1, r2) of the next two
 // uniform draws.

@@ -67,8 +67,11 @@ void enter_Standardumgebung(Gleitkommaumgebung *host) {
 void leave_Standardumgebung(const Gleitkommaumgebung *host) {
 #if defined(KAVREX_X86)
     if (host->schnell) {
-        __asm__ volatile("fnclex");
-        _mm_setcsr(host->mxcsr);
+        // Both writes are slow instructions that wait for the work before
+        // them; most calls leave the x87 flags clear and MXCSR as the host
+        // had it (a host's inexact flag is usually raised already).
+        if ((lies_x87_Statuswort() & X87_Flaggen) != 0) __asm__ volatile("fnclex");
+        if (_mm_getcsr() != host->mxcsr) _mm_setcsr(host->mxcsr);
         return;
     }
 #endif

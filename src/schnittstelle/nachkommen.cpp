@@ -1,10 +1,11 @@
 // Exports that hand the current generation to the host: parameters in box
-// space, step and sample vectors as the strategy holds them.
+// space, step and sample vectors as the strategy holds them.  All of them
+// only copy what the generation holds, so none touches the floating-point
+// environment.
+#include <cstddef>
 #include <cstring>
 
-#include "gleitkomma.h"
 #include "kavrex.h"
-#include "strategie/abbildung.h"
 #include "strategie/zustand.h"
 #include "zeilen.h"
 
@@ -21,13 +22,16 @@ void copy_Vektor(double *values, Matrix m) {
     for (int i = 0; i < Zustand.AnzahlParameter; ++i) values[i] = werte[i];
 }
 
+// The generation's box values, mapped when it was made.
+const double *box_Zeile(int k) { return Zustand.Box_y + static_cast<std::ptrdiff_t>(k) * Zustand.AnzahlParameter; }
+
 void fill_Nachkommen_extern(int k) {
     const Strategiezustand &z = Zustand;
     const Nachkommen &innen = z.Nachkommen_intern[k];
     Nachkommen &aussen = z.Nachkommen_extern[k];
-    const double *y = innen.y[0];
-    double *box = aussen.y[0];
-    for (int i = 0; i < z.AnzahlParameter; ++i) box[i] = map_Box(y[i], z.Untergrenze[i], z.Obergrenze[i]);
+    const double *box = box_Zeile(k);
+    double *y = aussen.y[0];
+    for (int i = 0; i < z.AnzahlParameter; ++i) y[i] = box[i];
     aussen.w = innen.w;
     aussen.std = innen.std;
     aussen.Q = innen.Q;
@@ -39,25 +43,18 @@ extern "C" {
 
 KAVREX_API int KAVREX_CALL get_Nachkommen(Nachkommen *records) {
     if (records == nullptr || Zustand.Lauf_aktiv != 1) return 0;
-    Gleitkommaumgebung host;
-    enter_Standardumgebung(&host);
     for (int k = 0; k < Zustand.AnzahlNachkommen; ++k) {
         fill_Nachkommen_extern(k);
         // The whole record, fill bytes included.
         std::memcpy(&records[k], &Zustand.Nachkommen_extern[k], sizeof(Nachkommen));
     }
-    leave_Standardumgebung(&host);
     return 1;
 }
 
 KAVREX_API int KAVREX_CALL get_Nachkommen_y(double *values, int row) {
     if (!zeile_bedient(values, row)) return 0;
-    Gleitkommaumgebung host;
-    enter_Standardumgebung(&host);
-    const Strategiezustand &z = Zustand;
-    const double *y = z.Nachkommen_intern[row].y[0];
-    for (int i = 0; i < z.AnzahlParameter; ++i) values[i] = map_Box(y[i], z.Untergrenze[i], z.Obergrenze[i]);
-    leave_Standardumgebung(&host);
+    const double *box = box_Zeile(row);
+    for (int i = 0; i < Zustand.AnzahlParameter; ++i) values[i] = box[i];
     return 1;
 }
 

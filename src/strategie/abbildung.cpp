@@ -9,11 +9,7 @@ double get_Pi() {
     return pi;
 }
 
-double map_Box(double y, double lo, double hi) {
-    // The cosine of the shifted angle is the sine of y; this form is the
-    // one whose rounding the library's results are built on.
-    return std::cos(y - get_Pi() / 2) * (hi - lo) / 2 + (lo + hi) / 2;
-}
+double map_Box(double y, double lo, double hi) { return map_Box(y, lo, hi, get_Pi() / 2); }
 
 double map_Winkel(double x, double lo, double hi) {
     // A fixed parameter (lo = hi) sits at angle 0, where map_Box gives lo.

@@ -9,6 +9,7 @@
 #include "generation.h"
 #include "numerik/eigen.h"
 #include "numerik/vektorisierung.h"
+#include "numerik/zufallsvorrat.h"
 #include "zustand.h"
 
 namespace {
@@ -149,18 +150,29 @@ void zerlege_Kovarianz(int n) {
     Strategiezustand &z = Zustand;
     double *a = z.Hilfsmatrix_A;
     const std::ptrdiff_t elemente = static_cast<std::ptrdiff_t>(n) * n;
-    double groesste = 0;
-    for (std::ptrdiff_t i = 0; i < elemente; ++i) {
+    // The largest magnitude, in four running maxima that are merged at
+    // the end: a maximum does not depend on the order it is taken in.
+    double groesste[4] = {0, 0, 0, 0};
+    std::ptrdiff_t i = 0;
+    for (; i + 4 <= elemente; i += 4)
+        for (int r = 0; r < 4; ++r) {
+            a[i + r] = z.Kovarianz[i + r];
+            groesste[r] = std::max(groesste[r], std::fabs(a[i + r]));
+        }
+    for (; i < elemente; ++i) {
         a[i] = z.Kovarianz[i];
-        groesste = std::max(groesste, std::fabs(a[i]));
+        groesste[0] = std::max(groesste[0], std::fabs(a[i]));
     }
-    const int k = skaliere_Kovarianz(a, elemente, groesste);
-    zerlege_Symmetrisch(a, n, z.Diagonale_d, z.Nebendiagonale_e, z.Hilfsvektor_g, z.Hilfsmatrix_Z);
+    const int k = skaliere_Kovarianz(a, elemente, std::max(std::max(groesste[0], groesste[1]), std::max(groesste[2], groesste[3])));
+    Zufallsvorrat vorrat = begin_Vorrat();
+    zerlege_Symmetrisch(a, n, z.Diagonale_d, z.Nebendiagonale_e, z.Hilfsvektor_g, z.Hilfsmatrix_Z, &vorrat);
+    end_Vorrat(vorrat);
     for (int i = 0; i < n; ++i) {
         // Rounding can leave a tiny negative eigenvalue of a covariance
         // that is positive semi-definite; its root is 0, not NaN.
         const double ew = z.Diagonale_d[i];
-        z.Eigenwurzeln[i] = ew < 0 ? 0.0 : std::ldexp(std::sqrt(ew), k);
+        const double wurzel = ew < 0 ? 0.0 : std::sqrt(ew);
+        z.Eigenwurzeln[i] = k == 0 ? wurzel : std::ldexp(wurzel, k);
     }
     std::swap(z.Eigenvektoren, z.Hilfsmatrix_Z);
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 
 #include "abbildung.h"
 #include "generation.h"
@@ -72,7 +74,7 @@ void free_Laufspeicher() {
             // The public records' w and std are the internal ones.
             if (feld == z.Nachkommen_intern) {
                 free_Spalte(feld[k].w);
-                free_Spalte(feld[k].std);
+                free_Zeilenzeiger(feld[k].std);
             }
         }
         free_Speicher(feld);
@@ -93,10 +95,23 @@ void free_Laufspeicher() {
     }
     free_Speicher(z.Parameterzeiger);
     z.Parameterzeiger = nullptr;
+    for (double **block : {&z.Box_y, &z.Abweichungen}) {
+        free_Speicher(*block);
+        *block = nullptr;
+    }
+    z.Vorrat_gezogen = 0;
 }
 
 bool alloc_Nachkommen(int n, int lambda) {
     Strategiezustand &z = Zustand;
+    // The offspring's box values and deviates, one block each.
+    const std::size_t zeilen = static_cast<std::size_t>(lambda);
+    if (static_cast<std::size_t>(n) > SIZE_MAX / zeilen) return false;
+    for (double **block : {&z.Box_y, &z.Abweichungen}) {
+        *block = static_cast<double *>(alloc_Speicher(zeilen * static_cast<std::size_t>(n), sizeof(double)));
+        if (*block == nullptr) return false;
+    }
+    z.Vorrat_gezogen = 0;
     z.Nachkommen_intern = static_cast<Nachkommen *>(alloc_Speicher(lambda, sizeof(Nachkommen)));
     z.Nachkommen_extern = static_cast<Nachkommen *>(alloc_Speicher(lambda, sizeof(Nachkommen)));
     if (z.Nachkommen_intern == nullptr || z.Nachkommen_extern == nullptr) return false;
@@ -105,7 +120,7 @@ bool alloc_Nachkommen(int n, int lambda) {
         Nachkommen &aussen = z.Nachkommen_extern[k];
         innen.y = alloc_Spalte(n);
         innen.w = alloc_Spalte(n);
-        innen.std = alloc_Spalte(n);
+        innen.std = alloc_Spalte_ueber(z.Abweichungen + static_cast<std::ptrdiff_t>(k) * n, n);
         aussen.y = alloc_Spalte(n);
         if (innen.y == nullptr || innen.w == nullptr || innen.std == nullptr || aussen.y == nullptr)
             return false;

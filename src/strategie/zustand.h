@@ -9,6 +9,7 @@
 #ifndef KAVREX_STRATEGIE_ZUSTAND_H
 #define KAVREX_STRATEGIE_ZUSTAND_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "numerik/matrix.h"
@@ -66,6 +67,9 @@ struct Strategiezustand {
     Vektor Nebendiagonale_e;       // off-diagonal of the tridiagonal form
     Vektor Summe_w;                // sums of the recombined offspring
     Vektor Summe_std;
+    double *Box_y;                 // lambda x N: the offspring in box space, mapped once
+    double *Abweichungen;          // lambda x N: the offspring's deviates; their std point here
+    std::ptrdiff_t Vorrat_gezogen; // how many of the next generation's are drawn already
 
     std::uint32_t Zufall;          // state of the uniform generator
 };

@@ -37,6 +37,16 @@ std::vector<double> symmetrische_Matrix(int n, int art, std::mt19937 &zufall) {
     return a;
 }
 
+TEST(Bitgleichheit, PythagAgreesOnEverySpecialPair) {
+    const double inf = INFINITY, nan = NAN;
+    const double werte[] = {0.0, -0.0, 1.0, -1.0, 3.0, -4.0, 1e-310, 1e300, -1e300, inf, -inf, nan};
+    for (double x : werte)
+        for (double y : werte) {
+            const double a = pythag(x, y), b = referenz::pythag(x, y);
+            EXPECT_TRUE(gleich(a, b) && std::signbit(a) == std::signbit(b)) << x << ", " << y << ": " << a << " " << b;
+        }
+}
+
 TEST(Bitgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
     std::mt19937 zufall(7);
     for (int n : {1, 2, 3, 4, 5, 7, 8, 10, 16, 17, 31, 50, 64, 100, 127, 200}) {
@@ -67,7 +77,8 @@ TEST(Bitgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
 int vergleiche_Laeufe(int n) {
     const Strategiezustand &s = Zustand;
     const referenz::Strategiezustand &r = referenz::Zustand;
-    int abweichungen = !gleich(s.Schrittweite, r.Schrittweite) + (s.GenerationNummer != r.GenerationNummer);
+    int abweichungen = !gleich(s.Schrittweite, r.Schrittweite) + (s.GenerationNummer != r.GenerationNummer) +
+                       (s.Zufall != r.Zufall);
     for (int i = 0; i < n; ++i) {
         abweichungen += !gleich(s.Mittel_y[i], r.Mittel_y[i][0]) + !gleich(s.Pfad_c[i], r.Pfad_c[i][0]) +
                         !gleich(s.Pfad_sigma[i], r.Pfad_sigma[i][0]) +
@@ -83,7 +94,7 @@ int vergleiche_Laeufe(int n) {
         for (int i = 0; i < n; ++i)
             abweichungen += !gleich(a.y[i][0], b.y[i][0]) + !gleich(a.w[i][0], b.w[i][0]) +
                             !gleich(a.std[i][0], b.std[i][0]) +
-                            !gleich(map_Box(a.y[i][0], s.Untergrenze[i], s.Obergrenze[i]),
+                            !gleich(s.Box_y[k * n + i],
                                     referenz::map_Box(b.y[i][0], r.Untergrenze[i], r.Obergrenze[i]));
     }
     return abweichungen;
