@@ -14,17 +14,19 @@ const double Eps = 2.22e-16;
 }  // namespace
 
 double pythag(double x, double y) {
-    // The smaller magnitude over the larger one, picked by selects: in the
-    // QL recurrence a mispredicted branch here costs more than a select.
-    // A zero divisor gives 0, as the branches x = y = 0 and y = 0 did.
+    // Both quotients are started at once, and the one over the larger
+    // magnitude is picked by a select: in the QL recurrence that is shorter
+    // than waiting for the comparison, and a mispredicted branch costs more
+    // still.  The other quotient may be infinite or not a number; it is
+    // never used.
     const double ax = std::fabs(x);
     const double ay = std::fabs(y);
+    const double q_x = y / x;
+    const double q_y = x / y;
     const bool x_groesser = ay < ax;
-    const double zaehler = x_groesser ? y : x;
-    const double nenner = x_groesser ? x : y;
+    if (!x_groesser && y == 0) return 0;
+    const double q = x_groesser ? q_x : q_y;
     const double groesser = x_groesser ? ax : ay;
-    if (nenner == 0) return 0;
-    const double q = zaehler / nenner;
     return groesser * std::sqrt(1 + q * q);
 }
 

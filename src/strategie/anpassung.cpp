@@ -87,7 +87,7 @@ void form_Hilfsvektor_v(int n) {
     }
 }
 
-// Paths and covariance, with B and sigma as they stood before the step.
+// The evolution paths, with B and sigma as they stood before the step.
 void update_Pfade(int n) {
     Strategiezustand &z = Zustand;
     form_Hilfsvektor_v(n);
@@ -96,27 +96,49 @@ void update_Pfade(int n) {
 
     const double cc = z.Lernrate_c;
     const double cs = z.Lernrate_sigma;
-    const double ccov = z.Lernrate_cov;
     const double m = z.Selektionsmasse;
     const double sigma = z.Schrittweite;
-    const Vektor alt = z.Pfad_c_alt;
     for (int i = 0; i < n; ++i) {
         z.Pfad_c[i] = (1 - cc) * z.Pfad_c[i] + (m * std::sqrt(cc * (2 - cc)) / sigma) * (z.Mittel_y[i] - z.Mittel_y_alt[i]);
-        double *c = z.Kovarianz + static_cast<std::ptrdiff_t>(i) * n;
-        const double pi = alt[i];
-        for (int j = 0; j < n; ++j) c[j] = (1 - ccov) * c[j] + ccov * (pi * alt[j]);
         z.Pfad_sigma[i] = (1 - cs) * z.Pfad_sigma[i] + std::sqrt(cs * (2 - cs)) * m * z.Hilfsvektor_v[i];
     }
 }
 
-void symmetrisiere_Kovarianz(int n) {
+// C learns from the path as it stood before this step and is then made
+// symmetric again: ((1 - c_cov) C + c_cov p p^T) and its transpose, averaged.
+// Both updated elements of a pair are computed where the pair is needed,
+// each exactly as the update gives it, and the result goes to the new C and
+// to the matrix to decompose at once.  Returns the largest magnitude, taken
+// in two running maxima: a maximum does not depend on the order.
+double update_Kovarianz(int n) {
     Strategiezustand &z = Zustand;
+    const double ccov = z.Lernrate_cov;
     const double *c = z.Kovarianz;
+    const double *alt = z.Pfad_c_alt;
     double *p = z.Hilfsmatrix_P;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            p[static_cast<std::ptrdiff_t>(i) * n + j] = (c[static_cast<std::ptrdiff_t>(i) * n + j] + c[static_cast<std::ptrdiff_t>(j) * n + i]) / 2;
+    double *a = z.Hilfsmatrix_A;
+    double g0 = 0, g1 = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::ptrdiff_t zeile = static_cast<std::ptrdiff_t>(i) * n;
+        const double pi = alt[i];
+        for (int j = 0; j < n; ++j) {
+            const double pj = alt[j];
+            const double cij = (1 - ccov) * c[zeile + j] + ccov * (pi * pj);
+            const double cji = (1 - ccov) * c[static_cast<std::ptrdiff_t>(j) * n + i] + ccov * (pj * pi);
+            const double wert = (cij + cji) / 2;
+            p[zeile + j] = wert;
+            a[zeile + j] = wert;
+        }
+        const double *neu = a + zeile;
+        int j = 0;
+        for (; j + 2 <= n; j += 2) {
+            g0 = std::max(g0, std::fabs(neu[j]));
+            g1 = std::max(g1, std::fabs(neu[j + 1]));
+        }
+        if (j < n) g0 = std::max(g0, std::fabs(neu[j]));
+    }
     std::swap(z.Kovarianz, z.Hilfsmatrix_P);
+    return std::max(g0, g1);
 }
 
 void update_Schrittweite(int n) {
@@ -146,34 +168,21 @@ int skaliere_Kovarianz(double *a, std::ptrdiff_t elemente, double groesste) {
     return k;
 }
 
-void zerlege_Kovarianz(int n) {
+// a holds C, groesste its largest magnitude.
+void zerlege_Kovarianz(int n, double groesste) {
     Strategiezustand &z = Zustand;
     double *a = z.Hilfsmatrix_A;
     const std::ptrdiff_t elemente = static_cast<std::ptrdiff_t>(n) * n;
-    // The largest magnitude, in four running maxima that are merged at
-    // the end: a maximum does not depend on the order it is taken in.
-    double groesste[4] = {0, 0, 0, 0};
-    std::ptrdiff_t i = 0;
-    for (; i + 4 <= elemente; i += 4)
-        for (int r = 0; r < 4; ++r) {
-            a[i + r] = z.Kovarianz[i + r];
-            groesste[r] = std::max(groesste[r], std::fabs(a[i + r]));
-        }
-    for (; i < elemente; ++i) {
-        a[i] = z.Kovarianz[i];
-        groesste[0] = std::max(groesste[0], std::fabs(a[i]));
-    }
-    const int k = skaliere_Kovarianz(a, elemente, std::max(std::max(groesste[0], groesste[1]), std::max(groesste[2], groesste[3])));
+    const int k = skaliere_Kovarianz(a, elemente, groesste);
     Zufallsvorrat vorrat = begin_Vorrat();
     zerlege_Symmetrisch(a, n, z.Diagonale_d, z.Nebendiagonale_e, z.Hilfsvektor_g, z.Hilfsmatrix_Z, &vorrat);
     end_Vorrat(vorrat);
-    for (int i = 0; i < n; ++i) {
-        // Rounding can leave a tiny negative eigenvalue of a covariance
-        // that is positive semi-definite; its root is 0, not NaN.
-        const double ew = z.Diagonale_d[i];
-        const double wurzel = ew < 0 ? 0.0 : std::sqrt(ew);
-        z.Eigenwurzeln[i] = k == 0 ? wurzel : std::ldexp(wurzel, k);
-    }
+    // Rounding can leave a tiny negative eigenvalue of a covariance that is
+    // positive semi-definite; its root is 0, not NaN.  (max keeps -0 and NaN
+    // as they are, so this is the root of ew, or 0 where ew < 0.)
+    for (int i = 0; i < n; ++i) z.Eigenwurzeln[i] = std::sqrt(std::max(z.Diagonale_d[i], 0.0));
+    if (k != 0)
+        for (int i = 0; i < n; ++i) z.Eigenwurzeln[i] = std::ldexp(z.Eigenwurzeln[i], k);
     std::swap(z.Eigenvektoren, z.Hilfsmatrix_Z);
 }
 
@@ -182,7 +191,7 @@ void zerlege_Kovarianz(int n) {
 void adapt_Strategie() {
     const int n = Zustand.AnzahlParameter;
     update_Pfade(n);
-    symmetrisiere_Kovarianz(n);
+    const double groesste = update_Kovarianz(n);
     update_Schrittweite(n);
-    zerlege_Kovarianz(n);
+    zerlege_Kovarianz(n, groesste);
 }
