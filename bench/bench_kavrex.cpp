@@ -7,6 +7,7 @@
 #include <Eigen/Eigenvalues>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -86,14 +87,14 @@ void Zerlegung_Lapacke(benchmark::State &state) {
 }
 
 // A host's step: rank the generation on a sphere in box space, report it,
-// read the next generation.  The run is restarted now and then so that it
-// stays in its working regime.
+// read the next generation.
 struct Host {
     int n;
     std::vector<double> x0, lo, hi, s, y, q;
     std::vector<int> rang;
     explicit Host(int groesse)
         : n(groesse), x0(n, 1.0), lo(n, -5.0), hi(n, 5.0), s(n, 2.0), y(n * 10), q(10), rang(10) {}
+    Startwerte startwerte() { return {x0.data(), lo.data(), hi.data(), nullptr, s.data(), nullptr, n}; }
     void bewerte() {
         for (int k = 0; k < 10; ++k) {
             double summe = 0;
@@ -105,47 +106,82 @@ struct Host {
     }
 };
 
+// Generations of a run before it is started anew, so that it stays in its
+// working regime.
+const int Schritte_je_Lauf = 200;
+
+// The straightforward form's generation in box space, as a host reads it.
+void lies_Referenz(Host &h) {
+    const referenz::Strategiezustand &z = referenz::Zustand;
+    for (int k = 0; k < 10; ++k)
+        for (int i = 0; i < h.n; ++i)
+            h.y[k * h.n + i] = referenz::map_Box(z.Nachkommen_intern[k].y[i][0], z.Untergrenze[i], z.Obergrenze[i]);
+}
+
+// The rankings the host gives the generations of a run from seed 1, step
+// by step, recorded once.  Both step benchmarks run from that seed and
+// compute the same generations, so they replay these rankings and time the
+// step alone: the report and the reading of the next generation.
+std::vector<int> zeichne_Rangfolgen_auf(Host &h) {
+    const Startwerte w = h.startwerte();
+    std::vector<int> rangfolgen;
+    referenz::start_Lauf(w, 1);
+    lies_Referenz(h);
+    for (int schritt = 0; schritt < Schritte_je_Lauf; ++schritt) {
+        h.bewerte();
+        rangfolgen.insert(rangfolgen.end(), h.rang.begin(), h.rang.end());
+        referenz::report_Rangfolge(h.rang.data(), 10);
+        lies_Referenz(h);
+    }
+    referenz::end_Lauf();
+    return rangfolgen;
+}
+
+}  // namespace
+
+// The library seeds a run from the calendar time.  Here it gets the seed
+// the straightforward run starts from.
+extern "C" std::time_t time(std::time_t *t) {
+    if (t != nullptr) *t = 1;
+    return 1;
+}
+
+namespace {
+
 void Schritt_Export(benchmark::State &state) {
     Host h(static_cast<int>(state.range(0)));
+    const std::vector<int> rangfolgen = zeichne_Rangfolgen_auf(h);
     set_AnzahlMaximaleNachkommen(0);
     set_Startwerte(h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n);
-    for (int k = 0; k < 10; ++k) get_Nachkommen_y(&h.y[k * h.n], k);
-    int schritte = 0;
-    // The host's own work (ranking, the restart now and then) is the same
-    // in both step benchmarks and stays in the timing: pausing the clock
-    // would cost more than it.
+    int schritt = 0;
     for (auto _ : state) {
-        h.bewerte();
-        if (++schritte % 200 == 0) {
+        if (schritt == Schritte_je_Lauf) {
             freeDll();
             set_Startwerte(h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n);
+            schritt = 0;
         }
-        set_BesteNachkommen(h.rang.data(), 10);
+        set_BesteNachkommen(&rangfolgen[schritt * 10], 10);
         for (int k = 0; k < 10; ++k) get_Nachkommen_y(&h.y[k * h.n], k);
+        ++schritt;
     }
     freeDll();
 }
 
 void Schritt_Referenz(benchmark::State &state) {
     Host h(static_cast<int>(state.range(0)));
-    const Startwerte w = {h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n};
-    auto lies = [&h] {
-        const referenz::Strategiezustand &z = referenz::Zustand;
-        for (int k = 0; k < 10; ++k)
-            for (int i = 0; i < h.n; ++i)
-                h.y[k * h.n + i] = referenz::map_Box(z.Nachkommen_intern[k].y[i][0], z.Untergrenze[i], z.Obergrenze[i]);
-    };
+    const std::vector<int> rangfolgen = zeichne_Rangfolgen_auf(h);
+    const Startwerte w = h.startwerte();
     referenz::start_Lauf(w, 1);
-    lies();
-    int schritte = 0;
+    int schritt = 0;
     for (auto _ : state) {
-        h.bewerte();
-        if (++schritte % 200 == 0) {
+        if (schritt == Schritte_je_Lauf) {
             referenz::end_Lauf();
             referenz::start_Lauf(w, 1);
+            schritt = 0;
         }
-        referenz::report_Rangfolge(h.rang.data(), 10);
-        lies();
+        referenz::report_Rangfolge(&rangfolgen[schritt * 10], 10);
+        lies_Referenz(h);
+        ++schritt;
     }
     referenz::end_Lauf();
 }
@@ -154,14 +190,10 @@ void Schritt_Referenz(benchmark::State &state) {
 // the generation, the straightforward form when the host reads them.
 void Stichprobe_Referenz(benchmark::State &state) {
     Host h(static_cast<int>(state.range(0)));
-    const Startwerte w = {h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n};
-    referenz::start_Lauf(w, 1);
-    const referenz::Strategiezustand &z = referenz::Zustand;
+    referenz::start_Lauf(h.startwerte(), 1);
     for (auto _ : state) {
         referenz::make_Nachkommen();
-        for (int k = 0; k < 10; ++k)
-            for (int i = 0; i < h.n; ++i)
-                h.y[k * h.n + i] = referenz::map_Box(z.Nachkommen_intern[k].y[i][0], z.Untergrenze[i], z.Obergrenze[i]);
+        lies_Referenz(h);
         benchmark::DoNotOptimize(h.y.data());
     }
     referenz::end_Lauf();

@@ -65,9 +65,12 @@ void recombine_Eltern() {
             z.Summe_std[j] = z.Summe_std[j] + std_[j];
         }
     }
+    // With one parent the division by mu is exact and leaves every sum as
+    // it is, so it is skipped: a division per element costs more than the
+    // rest of the recombination.
     for (int j = 0; j < n; ++j) {
-        z.Mittel_w[j] = z.Summe_w[j] / mu;
-        z.Mittel_std[j] = z.Summe_std[j] / mu;
+        z.Mittel_w[j] = mu == 1 ? z.Summe_w[j] : z.Summe_w[j] / mu;
+        z.Mittel_std[j] = mu == 1 ? z.Summe_std[j] : z.Summe_std[j] / mu;
         z.Mittel_y[j] = z.Mittel_y[j] + z.Mittel_w[j];
     }
 }
@@ -76,14 +79,32 @@ namespace {
 
 // v = B * Mittel_std: each v[i] sums over j from 0 upward, the i side by
 // side along the rows of the transposed B.
+// Four i at a time, their sums held in registers.
 void form_Hilfsvektor_v(int n) {
     Strategiezustand &z = Zustand;
     Vektor v = z.Hilfsvektor_v;
-    for (int i = 0; i < n; ++i) v[i] = 0.0;
-    for (int j = 0; j < n; ++j) {
-        const double *b = z.Eigenvektoren + static_cast<std::ptrdiff_t>(j) * n;
-        const double s = z.Mittel_std[j];
-        for (int i = 0; i < n; ++i) v[i] = v[i] + b[i] * s;
+    const double *bt = z.Eigenvektoren;
+    const double *s = z.Mittel_std;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        double v0 = 0.0, v1 = 0.0, v2 = 0.0, v3 = 0.0;
+        for (int j = 0; j < n; ++j) {
+            const double *b = bt + static_cast<std::ptrdiff_t>(j) * n + i;
+            const double sj = s[j];
+            v0 = v0 + b[0] * sj;
+            v1 = v1 + b[1] * sj;
+            v2 = v2 + b[2] * sj;
+            v3 = v3 + b[3] * sj;
+        }
+        v[i] = v0;
+        v[i + 1] = v1;
+        v[i + 2] = v2;
+        v[i + 3] = v3;
+    }
+    for (; i < n; ++i) {
+        double vi = 0.0;
+        for (int j = 0; j < n; ++j) vi = vi + bt[static_cast<std::ptrdiff_t>(j) * n + i] * s[j];
+        v[i] = vi;
     }
 }
 
