@@ -217,6 +217,9 @@ KAVREX_API void KAVREX_CALL freeDll(void);
  *   get_Nachkommen_w    values[0..N-1]: its mutation step, angle space.
  *   get_Nachkommen_std  values[0..N-1]: its standard normal deviates.
  *   get_Nachkommen_Q    *value: its quality slot (e^20; never evaluated).
+ * All four only copy what the generation holds (the box values are mapped
+ * when the generation is made), so they leave the floating-point
+ * environment alone.
  */
 KAVREX_API int KAVREX_CALL get_Nachkommen_y(double *values, int row);
 KAVREX_API int KAVREX_CALL get_Nachkommen_w(double *values, int row);
