@@ -267,10 +267,7 @@ void sammle_Transformation(double *a, int n, double *d, double *g) {
     }
 }
 
-}  // namespace
-
-KAVREX_VEKTORKERN
-void reduce_Tridiagonal(double *a, int n, double *d, double *e, double *g) {
+void reduziere(double *a, int n, double *d, double *e, double *g) {
     for (int i = 1; i < n; ++i)
         for (int k = 0; k < i; ++k) zeile(a, n, k)[i] = zeile(a, n, i)[k];
     // e holds the off-diagonal being built; the updated e of a step is kept
@@ -295,6 +292,46 @@ void reduce_Tridiagonal(double *a, int n, double *d, double *e, double *g) {
     d[0] = 0;
     e[0] = 0;
     sammle_Transformation(a, n, d, g);
+}
+
+// Small matrices on AVX processors: the reduction once more for each size
+// up to 12, where the compiler knows n and with it the length of every
+// loop.  Below some dozen rows the loops' set-up and their mispredicted
+// ends cost as much as their work; with n known they become straight code
+// (some 13 KB of it per size, hence for the processors the speed is
+// measured on only).  The operations are the same ones in the same order.
+#if defined(KAVREX_HAT_AVXKERN)
+template <int N>
+inline void reduziere_fest(double *a, double *d, double *e, double *g) {
+    reduziere(a, N, d, e, g);
+}
+
+KAVREX_AVXKERN
+bool reduziere_klein(double *a, int n, double *d, double *e, double *g) {
+    switch (n) {
+        case 3: reduziere_fest<3>(a, d, e, g); return true;
+        case 4: reduziere_fest<4>(a, d, e, g); return true;
+        case 5: reduziere_fest<5>(a, d, e, g); return true;
+        case 6: reduziere_fest<6>(a, d, e, g); return true;
+        case 7: reduziere_fest<7>(a, d, e, g); return true;
+        case 8: reduziere_fest<8>(a, d, e, g); return true;
+        case 9: reduziere_fest<9>(a, d, e, g); return true;
+        case 10: reduziere_fest<10>(a, d, e, g); return true;
+        case 11: reduziere_fest<11>(a, d, e, g); return true;
+        case 12: reduziere_fest<12>(a, d, e, g); return true;
+        default: return false;
+    }
+}
+#endif
+
+}  // namespace
+
+KAVREX_VEKTORKERN
+void reduce_Tridiagonal(double *a, int n, double *d, double *e, double *g) {
+#if defined(KAVREX_HAT_AVXKERN)
+    if (n <= 12 && __builtin_cpu_supports("avx") && reduziere_klein(a, n, d, e, g)) return;
+#endif
+    reduziere(a, n, d, e, g);
 }
 
 namespace {

@@ -9,6 +9,10 @@
 
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
 #define KAVREX_VEKTORKERN __attribute__((target_clones("avx", "default"), flatten))
+// Code that exists for AVX processors only, called where
+// __builtin_cpu_supports("avx") says so.
+#define KAVREX_AVXKERN __attribute__((target("avx"), flatten, noinline))
+#define KAVREX_HAT_AVXKERN 1
 #else
 #define KAVREX_VEKTORKERN
 #endif

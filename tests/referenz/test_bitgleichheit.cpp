@@ -47,9 +47,10 @@ TEST(Bitgleichheit, PythagAgreesOnEverySpecialPair) {
         }
 }
 
+// Every size up to 13 on its own: the small ones have code of their own.
 TEST(Bitgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
     std::mt19937 zufall(7);
-    for (int n : {1, 2, 3, 4, 5, 7, 8, 10, 16, 17, 31, 50, 64, 100, 127, 200}) {
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 31, 50, 64, 100, 127, 200}) {
         for (int art = 0; art < 4; ++art) {
             const std::vector<double> a = symmetrische_Matrix(n, art, zufall);
             std::vector<double> arbeit = a, zt(n * n), d(n), e(n), g(2 * n);
