@@ -2,7 +2,7 @@
 // steps and table reads that does not depend on the decomposition, whose
 // QL recurrence waits on divisions and roots and leaves the processor
 // mostly idle: a generation's deviates are drawn in that shadow.  The
-// sequence is the one get_Normalzufall gives, only earlier.
+// sequence is the one drawing at the generation gives, only earlier.
 #ifndef KAVREX_NUMERIK_ZUFALLSVORRAT_H
 #define KAVREX_NUMERIK_ZUFALLSVORRAT_H
 
@@ -28,7 +28,8 @@ struct Zufallsvorrat {
     std::uint32_t zustand;  // the uniform generator while it draws here
 };
 
-// Draws up to hoechstens of the open deviates, in their order.
+// Draws up to hoechstens of the open deviates, in their order: each is
+// form_Normalzufall(r1, r2) of the next two uniform draws.
 inline void draw_Vorrat(Zufallsvorrat &v, std::ptrdiff_t hoechstens) {
     for (; hoechstens > 0 && v.offen > 0; --hoechstens, --v.offen) {
         const int r1 = next_Zufall(v.zustand);

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "numerik/normalzufall.h"
 #include "abbildung.h"
 #include "numerik/vektorisierung.h"
+#include "numerik/zufallsvorrat.h"
 #include "zustand.h"
 
 namespace {
@@ -117,19 +117,21 @@ void form_Box(int n, int lambda) {
     }
 }
 
+// The deviates of a generation.
+std::ptrdiff_t alle_Abweichungen() {
+    return static_cast<std::ptrdiff_t>(Zustand.AnzahlNachkommen) * Zustand.AnzahlParameter;
+}
+
 }  // namespace
 
 Zufallsvorrat begin_Vorrat() {
     const Strategiezustand &z = Zustand;
-    const std::ptrdiff_t alle = static_cast<std::ptrdiff_t>(z.AnzahlNachkommen) * z.AnzahlParameter;
-    return {z.Abweichungen + z.Vorrat_gezogen, alle - z.Vorrat_gezogen, z.Zufall};
+    return {z.Abweichungen + z.Vorrat_gezogen, alle_Abweichungen() - z.Vorrat_gezogen, z.Zufall};
 }
 
 void end_Vorrat(const Zufallsvorrat &vorrat) {
-    Strategiezustand &z = Zustand;
-    const std::ptrdiff_t alle = static_cast<std::ptrdiff_t>(z.AnzahlNachkommen) * z.AnzahlParameter;
-    z.Zufall = vorrat.zustand;
-    z.Vorrat_gezogen = alle - vorrat.offen;
+    Zustand.Zufall = vorrat.zustand;
+    Zustand.Vorrat_gezogen = alle_Abweichungen() - vorrat.offen;
 }
 
 void make_Nachkommen() {
@@ -144,7 +146,7 @@ void make_Nachkommen() {
     Zufallsvorrat vorrat = begin_Vorrat();
     draw_Vorrat(vorrat, vorrat.offen);
     end_Vorrat(vorrat);
-    z.Vorrat_gezogen = 0;
+    z.Vorrat_gezogen = 0;  // all of them now belong to this generation
     for (int k = 0; k < lambda; k += 2) {
         Nachkommen *b = &z.Nachkommen_intern[k + 1 < lambda ? k + 1 : k];
         form_Schritte(n, z.Produkt_BD, z.Schrittweite, z.Mittel_y, &z.Nachkommen_intern[k], b);

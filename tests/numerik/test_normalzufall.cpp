@@ -15,7 +15,7 @@ TEST(Zufall, GivesTheSequenceOfTheWindowsRuntimeForSeedOne) {
     // rand() after srand(1) in the 32-bit Windows C run-time.
     const int erwartet[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
     seed_Zufall(1);
-    for (int x : erwartet) EXPECT_EQ(next_Zufall(), x);
+    for (int x : erwartet) EXPECT_EQ(next_Zufall(Zustand.Zufall), x);
 }
 
 TEST(Zufall, FollowsTheCongruenceForAnySeedAndReseedingReproduces) {
@@ -24,12 +24,12 @@ TEST(Zufall, FollowsTheCongruenceForAnySeedAndReseedingReproduces) {
         seed_Zufall(seed);
         std::vector<int> zuerst;
         for (int i = 0; i < 1000; ++i) {
-            const int r = next_Zufall();
+            const int r = next_Zufall(Zustand.Zufall);
             ASSERT_EQ(r, hand.ziehe()) << "seed " << seed << ", draw " << i;
             zuerst.push_back(r);
         }
         seed_Zufall(seed);
-        for (int i = 0; i < 1000; ++i) ASSERT_EQ(next_Zufall(), zuerst[i]) << "seed " << seed;
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(next_Zufall(Zustand.Zufall), zuerst[i]) << "seed " << seed;
     }
 }
 
@@ -37,14 +37,34 @@ TEST(Normalzufall, ConsumesTwoDrawsFirstOneForTheRadius) {
     // r1 = 41 and r2 = 18467 give a deviate other than the one with the two
     // swapped, so the order shows.
     seed_Zufall(1);
-    const double erste = get_Normalzufall();
+    double erste = 0;
+    Zufallsvorrat v = {&erste, 1, Zustand.Zufall};
+    draw_Vorrat(v, 1);
     EXPECT_TRUE(bitgleich(erste, form_Normalzufall(41, 18467)));
     EXPECT_NE(erste, form_Normalzufall(18467, 41));
-    EXPECT_EQ(next_Zufall(), 6334);  // the third draw: nothing cached, nothing skipped
+    EXPECT_EQ(next_Zufall(v.zustand), 6334);  // the third draw: nothing cached, nothing skipped
 
     seed_Zufall(1);
     Handzufall hand(1);
-    for (int i = 0; i < 200; ++i) EXPECT_TRUE(bitgleich(get_Normalzufall(), hand.normal())) << i;
+    std::vector<double> werte(200);
+    Zufallsvorrat alle = {werte.data(), 200, Zustand.Zufall};
+    draw_Vorrat(alle, 200);
+    for (int i = 0; i < 200; ++i) EXPECT_TRUE(bitgleich(werte[i], hand.normal())) << i;
+}
+
+// Drawing in portions, as the decomposition does, gives the same sequence
+// and stops at what is open.
+TEST(Normalzufall, PortionsStopAtWhatIsOpen) {
+    seed_Zufall(7);
+    std::vector<double> am_Stueck(11), portionen(12, -1.0);
+    Zufallsvorrat a = {am_Stueck.data(), 11, Zustand.Zufall};
+    draw_Vorrat(a, 11);
+    Zufallsvorrat b = {portionen.data(), 11, Zustand.Zufall};
+    for (int i = 0; i < 7; ++i) draw_Vorrat(b, 2);
+    EXPECT_EQ(b.offen, 0);
+    EXPECT_EQ(b.zustand, a.zustand);
+    for (int i = 0; i < 11; ++i) EXPECT_TRUE(bitgleich(portionen[i], am_Stueck[i])) << i;
+    EXPECT_EQ(portionen[11], -1.0);  // nothing past the open ones
 }
 
 TEST(Normalzufall, EdgesOfTheTwoDraws) {

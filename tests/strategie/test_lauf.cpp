@@ -225,7 +225,7 @@ TEST_F(Lauf, FirstGenerationIsTheScaledDeviatesAroundTheMean) {
             EXPECT_TRUE(bitgleich(kind.y[j][0], element(z.Mittel_y, j) + kind.w[j][0]));
         }
     // 4 offspring of 3 deviates took 24 draws; the next one is the 25th.
-    EXPECT_EQ(next_Zufall(), hand.ziehe());
+    EXPECT_EQ(next_Zufall(Zustand.Zufall), hand.ziehe());
 }
 
 TEST_F(Lauf, EachGenerationDrawsTwoUniformsPerDeviate) {
@@ -237,7 +237,7 @@ TEST_F(Lauf, EachGenerationDrawsTwoUniformsPerDeviate) {
         ASSERT_EQ(starte(beispiel_Lauf(f.n), 99), 1);
         Handzufall hand(99);
         for (int i = 0; i < f.zuege; ++i) hand.ziehe();
-        EXPECT_EQ(next_Zufall(), hand.ziehe()) << "N " << f.n << ", lambda " << f.lambda;
+        EXPECT_EQ(next_Zufall(Zustand.Zufall), hand.ziehe()) << "N " << f.n << ", lambda " << f.lambda;
         end_Lauf();
     }
 }
