@@ -11,6 +11,7 @@
 #include "bild.h"
 #include "fortschritt.h"
 #include "funktionen.h"
+#include "kavrex.h"
 #include "optimierung.h"
 #include "optionen.h"
 #include "spur.h"
@@ -47,7 +48,7 @@ int main(int argc, char **argv) {
 
     Spur spur;
     const std::string spurpfad = get_Spurpfad(e);
-    if (!spurpfad.empty() && !open_Spur(spur, spurpfad, e.n)) {
+    if (!spurpfad.empty() && !open_Spur(spur, spurpfad, e.n, get_DllVersion())) {
         std::fprintf(stderr, "kavrex-demo: cannot write the trace %s: %s\n", spurpfad.c_str(),
                      std::strerror(errno));
         return Status_Fehler;

@@ -45,9 +45,12 @@ Laufergebnis run_Optimierung(const Einstellungen &e, const Problem &p,
 
     const std::vector<double> unten(e.n, e.untergrenze), oben(e.n, e.obergrenze);
     set_AnzahlMaximaleNachkommen(e.lambda);
+    if (e.saatwert_gegeben) set_Saatwert(e.saatwert);
     if (set_Startwerte(e.startpunkt.data(), unten.data(), oben.data(), nullptr, e.streuung.data(),
                        nullptr, e.n) != 1)
         return stop_mit_Fehler(r, "the library refused to start the run");
+    r.gestartet = true;
+    r.saatwert = get_Saatwert();
 
     Kandidaten kandidaten;
     kandidaten.n = e.n;
@@ -73,7 +76,8 @@ Laufergebnis run_Optimierung(const Einstellungen &e, const Problem &p,
         r.generationen = generation;
         r.bewertungen += e.lambda;
         r.schrittweite = schrittweite;
-        beobachter({generation, r.bewertungen, beste_hier, r.beste, schrittweite, &r.bester_punkt});
+        beobachter({generation, r.bewertungen, beste_hier, r.beste, schrittweite, &r.bester_punkt,
+                    r.saatwert});
 
         if (r.beste <= e.ziel) {
             r.grund = Abbruchgrund::Ziel;

@@ -17,6 +17,7 @@ struct Generationsbericht {
     double beste_bisher;
     double schrittweite;          // the sigma this generation was drawn with
     const std::vector<double> *bester_punkt;  // where beste_bisher was found
+    unsigned int saatwert;        // the seed the run started from
 };
 
 enum class Abbruchgrund { Ziel, Generationsgrenze, Schrittweite, Fehler };
@@ -30,6 +31,8 @@ struct Laufergebnis {
     long generationen = 0;
     double schrittweite = 0;
     double sekunden = 0;
+    unsigned int saatwert = 0;  // given or the clock's, read back from the library
+    bool gestartet = false;
 };
 
 // Runs the strategy on p from the settings until the target, the

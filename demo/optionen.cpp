@@ -33,6 +33,16 @@ bool parse_Ganzzahl(const std::string &text, long von, long bis, long *zahl) {
     return true;
 }
 
+// 0 to 4294967295 in decimal digits; long is 32 bits on Windows.
+bool parse_Saatwert(const std::string &text, unsigned int *seed) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    const unsigned long long z = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || z > 4294967295ULL) return false;
+    *seed = static_cast<unsigned int>(z);
+    return true;
+}
+
 bool parse_Liste(const std::string &text, std::vector<double> *liste) {
     std::vector<double> werte;
     std::string::size_type anfang = 0;
@@ -125,6 +135,12 @@ std::vector<Option> make_Optionen() {
              if (!parse_Zahl(text, &z) || z < 0) return false;
              e.min_schrittweite = z;
              return true;
+         },
+         false},
+        {"--seed", "an integer from 0 to 4294967295",
+         [](const std::string &text, Einstellungen &e) {
+             e.saatwert_gegeben = parse_Saatwert(text, &e.saatwert);
+             return e.saatwert_gegeben;
          },
          false},
         {"--trace", "a file name, e.g. trace.csv",
@@ -261,6 +277,9 @@ std::string get_Hilfetext() {
             "  --min-sigma S          stop once the step size falls below S (default "
          << e.min_schrittweite
          << ")\n"
+            "  --seed S               seed of the run, 0 to 4294967295 (default: from the\n"
+            "                         clock); the summary and the trace give the seed\n"
+            "                         used, so --seed replays any run\n"
             "  --trace FILE.csv       write one row per generation\n"
             "  --plot FILE.png|.svg   draw best quality and step size against generations\n"
             "                         (python3 -m kavrex.plot, needs python3-matplotlib)\n"

@@ -26,6 +26,8 @@ struct Einstellungen {
     int zeilenabstand = 100;  // generations between progress lines off a terminal
     int verzoegerung_ms = 0;
     bool still = false;
+    bool saatwert_gegeben = false;  // false: the library seeds the run from the clock
+    unsigned int saatwert = 0;
 };
 
 enum class Befehl { Laufen, Hilfe, Fehler };

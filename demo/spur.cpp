@@ -1,5 +1,9 @@
 #include "spur.h"
 
+std::string format_Spurtitel(const std::string &version, unsigned int saatwert) {
+    return "# Kavrex " + version + ", seed " + std::to_string(saatwert);
+}
+
 std::string format_Spurkopf(int n) {
     std::string kopf = "generation,evaluations,best_of_generation,best_so_far,sigma";
     for (int i = 0; i < n; ++i) kopf += ",x" + std::to_string(i);
@@ -20,16 +24,23 @@ std::string format_Spurzeile(const Generationsbericht &b) {
     return zeile;
 }
 
-bool open_Spur(Spur &s, const std::string &pfad, int n) {
+bool open_Spur(Spur &s, const std::string &pfad, int n, const std::string &version) {
     s.pfad = pfad;
+    s.n = n;
+    s.version = version;
+    s.kopf_geschrieben = false;
     s.datei = std::fopen(pfad.c_str(), "wb");
-    if (s.datei == nullptr) return false;
-    std::fprintf(s.datei, "%s\n", format_Spurkopf(n).c_str());
-    return true;
+    return s.datei != nullptr;
 }
 
 void write_Spur(Spur &s, const Generationsbericht &b) {
-    if (s.datei != nullptr) std::fprintf(s.datei, "%s\n", format_Spurzeile(b).c_str());
+    if (s.datei == nullptr) return;
+    if (!s.kopf_geschrieben) {
+        std::fprintf(s.datei, "%s\n%s\n", format_Spurtitel(s.version, b.saatwert).c_str(),
+                     format_Spurkopf(s.n).c_str());
+        s.kopf_geschrieben = true;
+    }
+    std::fprintf(s.datei, "%s\n", format_Spurzeile(b).c_str());
 }
 
 bool close_Spur(Spur &s) {

@@ -1,4 +1,7 @@
-// The trace: one CSV row per evaluated generation.
+// The trace: a line that names the library's version and the run's seed,
+//   # Kavrex 1.1.3.43, seed 1766534400
+// (--seed with that value replays the run), then a CSV header and one row
+// per evaluated generation.
 //   generation,evaluations,best_of_generation,best_so_far,sigma,x0,...,x<N-1>
 // sigma is the step size the generation was drawn with; x0... is the best
 // point so far.  Numbers carry all 17 significant digits; lines end in
@@ -14,13 +17,19 @@
 struct Spur {
     std::FILE *datei = nullptr;
     std::string pfad;
+    int n = 0;
+    std::string version;  // the library's
+    bool kopf_geschrieben = false;
 };
 
+std::string format_Spurtitel(const std::string &version, unsigned int saatwert);
 std::string format_Spurkopf(int n);
 std::string format_Spurzeile(const Generationsbericht &b);
 
-// Creates the file and writes the header; false with errno set on failure.
-bool open_Spur(Spur &s, const std::string &pfad, int n);
+// Creates the file, so that a bad path shows before the run; false with
+// errno set on failure.  The seed is known once the run has started, so the
+// first row brings the title line and the header along.
+bool open_Spur(Spur &s, const std::string &pfad, int n, const std::string &version);
 void write_Spur(Spur &s, const Generationsbericht &b);
 // false if anything could not be written.
 bool close_Spur(Spur &s);

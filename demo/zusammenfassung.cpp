@@ -68,6 +68,7 @@ void print_Zusammenfassung(std::FILE *aus, const Einstellungen &e, const Problem
     std::fprintf(aus, "evaluations:   %ld\n", r.bewertungen);
     std::fprintf(aus, "generations:   %ld\n", r.generationen);
     std::fprintf(aus, "final sigma:   %.4g\n", r.schrittweite);
+    if (r.gestartet) std::fprintf(aus, "seed:          %u\n", r.saatwert);
     std::fprintf(aus, "wall time:     %.3f s\n", r.sekunden);
     std::fflush(aus);
 }

@@ -168,8 +168,10 @@ KAVREX_API void KAVREX_CALL print_Matrix(Matrix m, int rows, int cols);
  *   AnzahlParameter N.
  * The arrays are copied: the host may reuse them after the call.  A start
  * value on or beyond a bound starts at that bound.  The generator is seeded
- * from the calendar time in seconds, so two runs started with the same
- * arguments in the same second propose the same generations.
+ * with the seed given to set_Saatwert for this start or, without one, from
+ * the calendar time in seconds (so two clock-seeded runs started with the
+ * same arguments in the same second propose the same generations);
+ * get_Saatwert tells which seed it was.
  * Returns 1 when the run was started.  Returns 0, reading nothing and
  * changing nothing, when a run is already active, N <= 0, one of Startwert,
  * Untergrenze, Obergrenze, Startstreuung is NULL or holds a NaN or an
@@ -236,6 +238,34 @@ KAVREX_API int KAVREX_CALL get_Nachkommen_Q(double *value, int row);
  * valid, at the same address, until freeDll.
  */
 KAVREX_API int KAVREX_CALL get_Nachkommen(Nachkommen *records);
+
+/* ---------------------------------------------------------------------
+ * The seed of a run (added after the first fourteen functions: ordinals 15
+ * and 16).  Callable at any time after the library is loaded, with or
+ * without a run.
+ *
+ * A run started with seed S proposes the same generations, bit for bit, for
+ * the same arguments and rankings, whether S was given or read from the
+ * clock: a run is replayed by giving set_Saatwert the seed get_Saatwert
+ * reported for it.  On another machine this holds as far as the platform's
+ * mathematical functions (cos, sin, log, exp, pow) give the same results.
+ * ------------------------------------------------------------------- */
+
+/*
+ * Seeds the next run: the next set_Startwerte that starts a run seeds the
+ * generator with seed instead of reading the clock.  It serves that one
+ * start only; the start after it reads the clock again, so repeated
+ * restarts never silently repeat one run.  A refused set_Startwerte does not
+ * use it up.  Called during a run, it changes nothing of that run.  A second
+ * call before the start replaces the seed.  Returns 1.
+ */
+KAVREX_API int KAVREX_CALL set_Saatwert(unsigned int seed);
+
+/*
+ * The seed the active run was started with, given or read from the clock;
+ * after freeDll the last run's; 0 before the first run.
+ */
+KAVREX_API unsigned int KAVREX_CALL get_Saatwert(void);
 
 #ifdef __cplusplus
 }

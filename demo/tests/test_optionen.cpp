@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "optionen.h"
@@ -47,6 +48,17 @@ TEST(Optionen, ValuesAfterTheOptionOrAfterAnEqualsSign) {
     }
 }
 
+TEST(Optionen, SeedTakesTheWholeUnsignedRangeAndIsOtherwiseTheClocks) {
+    EXPECT_FALSE(parse_Optionen({}).einstellungen.saatwert_gegeben);
+    for (const auto &fall : {std::pair<const char *, unsigned int>{"0", 0u}, {"42", 42u},
+                             {"4294967295", 4294967295u}, {"0004294967295", 4294967295u}}) {
+        const Optionsergebnis o = parse_Optionen({"--seed", fall.first});
+        ASSERT_EQ(o.befehl, Befehl::Laufen) << fall.first << ": " << o.fehler;
+        EXPECT_TRUE(o.einstellungen.saatwert_gegeben);
+        EXPECT_EQ(o.einstellungen.saatwert, fall.second) << fall.first;
+    }
+}
+
 TEST(Optionen, ListsAreCheckedAgainstTheFinalDimension) {
     // --dim may come after the lists it sizes.
     const Optionsergebnis o = parse_Optionen({"--spread", "1,2", "--dim", "2"});
@@ -85,6 +97,12 @@ TEST(Optionen, BadCommandLinesNameTheOptionAndWhatItAccepts) {
         {{"--plot", "out.jpg"}, "--plot: expected a file name ending in .png or .svg, got 'out.jpg'"},
         {{"--plot", ".png"}, "--plot: expected a file name ending in .png or .svg, got '.png'"},
         {{"--trace", ""}, "--trace: expected a file name, e.g. trace.csv, got ''"},
+        {{"--seed", "4294967296"}, "--seed: expected an integer from 0 to 4294967295, got '4294967296'"},
+        {{"--seed", "-1"}, "--seed: expected an integer from 0 to 4294967295, got '-1'"},
+        {{"--seed", "+7"}, "--seed: expected an integer from 0 to 4294967295, got '+7'"},
+        {{"--seed", "1e3"}, "--seed: expected an integer from 0 to 4294967295, got '1e3'"},
+        {{"--seed", "99999999999999999999"}, "--seed: expected an integer from 0 to 4294967295, got '99999999999999999999'"},
+        {{"--seed="}, "--seed: expected an integer from 0 to 4294967295, got ''"},
         {{"--eval-delay", "-5"}, "--eval-delay: expected an integer number of milliseconds from 0 to 60000, got '-5'"},
         {{"--dim"}, "--dim needs a value: an integer from 1 to 1000"},
         {{"--quiet=yes"}, "--quiet takes no value, got 'yes'"},

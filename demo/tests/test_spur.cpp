@@ -11,14 +11,15 @@
 
 namespace {
 
-TEST(Spur, HeaderNamesTheColumns) {
+TEST(Spur, TitleGivesTheSeedAndHeaderNamesTheColumns) {
+    EXPECT_EQ(format_Spurtitel("1.1.3.43", 4294967295u), "# Kavrex 1.1.3.43, seed 4294967295");
     EXPECT_EQ(format_Spurkopf(3), "generation,evaluations,best_of_generation,best_so_far,sigma,x0,x1,x2");
 }
 
 TEST(Spur, RowsCarryNumbersThatReadBackExactly) {
     const std::vector<double> punkt = {0.1, -1.0 / 3.0, 2e-300};
     const Generationsbericht b = {17, 170, std::numeric_limits<double>::quiet_NaN(), 1.0 / 7.0,
-                                  0.01, &punkt};
+                                  0.01, &punkt, 5};
     std::stringstream zeile(format_Spurzeile(b));
     std::vector<std::string> felder;
     for (std::string feld; std::getline(zeile, feld, ',');) felder.push_back(feld);

@@ -59,6 +59,8 @@ _p_double = ctypes.POINTER(ctypes.c_double)
 # name: (restype, argtypes) of the fourteen exports.
 _DECLARATIONS = {
     "freeDll": (None, []),
+    "get_Saatwert": (ctypes.c_uint, []),
+    "set_Saatwert": (_c_int, [ctypes.c_uint]),
     "get_AnzahlMaximaleNachkommen": (_c_int, []),
     "get_DllVersion": (ctypes.c_char_p, []),
     "get_GenerationNummer": (_c_int, []),

@@ -99,8 +99,10 @@ def read_trace(path):
     """Reads a trace CSV (a header row naming COLUMNS, then x0, x1, ...;
     one row per generation) into HistoryEntry records."""
     with open(path, newline="") as f:
-        rows = csv.reader(f)
-        header = next(rows, None)
+        # Lines starting with '#' (the title line with the run's seed) are
+        # comments; read as blank lines they keep the line numbers right.
+        rows = csv.reader("\n" if line.startswith("#") else line for line in f)
+        header = next((row for row in rows if row), None)
         if header is None:
             raise TraceError("%s is empty: a header row is expected" % path)
         header = [h.strip() for h in header]

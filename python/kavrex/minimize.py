@@ -39,6 +39,7 @@ class OptimizeResult:
     generations: int
     stop_reason: str           # TARGET, MAX_GENERATIONS or MIN_STEP_SIZE
     message: str
+    seed: int                  # the run's seed: minimize(..., seed=seed) replays it
     history: List[HistoryEntry] = field(repr=False)
 
 
@@ -58,6 +59,7 @@ def minimize(
     target=None,
     min_step_size=1e-12,
     map=None,
+    seed=None,
 ):
     """Minimises f over the box [lower, upper], starting at x0.
 
@@ -68,7 +70,9 @@ def minimize(
     target           stop as soon as a quality at or below it is found;
     min_step_size    stop when the step size sigma has fallen below it;
     map              map-like callable used to evaluate each generation,
-                     map(f, candidates); the built-in map when None.
+                     map(f, candidates); the built-in map when None;
+    seed             as for Optimizer: None for a fresh seed from the
+                     operating system, an integer to replay a run.
     Returns an OptimizeResult.  An exception raised by f (or map) ends
     the run and propagates.
     """
@@ -95,7 +99,8 @@ def minimize(
     history = []
     best_x, best_q = None, math.nan
     evaluations = 0
-    with Optimizer(x0, lower, upper, spread, popsize) as opt:
+    with Optimizer(x0, lower, upper, spread, popsize, seed) as opt:
+        seed = opt.seed
         while True:
             generation = opt.generation
             sigma = opt.step_size
@@ -134,6 +139,7 @@ def minimize(
         generations=len(history),
         stop_reason=reason,
         message=message,
+        seed=seed,
         history=history,
     )
 

@@ -12,6 +12,7 @@ at a time; close it (or leave the with block) before starting the next.
 import ctypes
 import math
 import operator
+import os
 import weakref
 
 from . import _library
@@ -19,6 +20,7 @@ from ._library import lock
 from .errors import ArgumentError, RefusedError, RunActiveError, RunClosedError
 
 _INT_MAX = 2**31 - 1
+_SEED_MAX = 2**32 - 1
 
 # The run this binding has started and not yet ended, as an opaque token;
 # None when there is none.  A token rather than the Optimizer itself, so
@@ -90,6 +92,23 @@ def _popsize(popsize):
     return count
 
 
+def _seed(seed):
+    """The seed of the next run: seed itself, or for None a fresh one from
+    the operating system's randomness (never the clock), so that runs
+    started side by side are independent."""
+    if seed is None:
+        return int.from_bytes(os.urandom(4), "little")
+    if isinstance(seed, bool):
+        raise TypeError("seed must be an integer, not %r" % (seed,))
+    try:
+        value = operator.index(seed)
+    except TypeError:
+        raise TypeError("seed must be an integer or None, not %r" % (seed,)) from None
+    if not 0 <= value <= _SEED_MAX:
+        raise ArgumentError("seed is %d: it must lie in 0 to %d" % (value, _SEED_MAX))
+    return value
+
+
 def rank(qualities):
     """Indices of qualities, best (smallest) first; NaN last; ties keep their order."""
     return sorted(
@@ -110,10 +129,13 @@ class Optimizer:
              the first generation's spread is spread times the starting
              step size of 0.01;
     popsize  candidates per generation (lambda); None for the library's
-             default of 10.
+             default of 10;
+    seed     the run's seed, 0 to 2**32 - 1: equal seeds give equal runs
+             for equal arguments and rankings; None for a fresh seed from
+             the operating system.  The seed used is in .seed.
     """
 
-    def __init__(self, x0, lower, upper, spread, popsize=None):
+    def __init__(self, x0, lower, upper, spread, popsize=None, seed=None):
         global _active_token
         x0 = _vector("x0", x0)
         n = len(x0)
@@ -125,6 +147,7 @@ class Optimizer:
         upper = _vector("upper", upper, n)
         spread = _vector("spread", spread, n)
         count = _popsize(popsize)
+        seed = _seed(seed)
 
         vector = ctypes.c_double * n
         # The host's side of the generation, had before the run starts so
@@ -135,6 +158,7 @@ class Optimizer:
             if _active_token is not None:
                 raise RunActiveError()
             lib.set_AnzahlMaximaleNachkommen(count)
+            lib.set_Saatwert(seed)
             started = lib.set_Startwerte(
                 vector(*x0), vector(*lower), vector(*upper), None, vector(*spread), None, n
             )
@@ -156,6 +180,7 @@ class Optimizer:
             _active_token = self._token
             self._finalizer = weakref.finalize(self, _end_run, self._token)
         self._n = n
+        self._seed = seed
         self._lambda = count or 10
         self._records = records
         self._indices = ctypes.c_int * self._lambda
@@ -239,6 +264,11 @@ class Optimizer:
         return self._n
 
     @property
+    def seed(self):
+        """The seed this run was started with."""
+        return self._seed
+
+    @property
     def popsize(self):
         """lambda, the number of candidates per generation."""
         return self._lambda
@@ -267,4 +297,5 @@ class Optimizer:
 
     def __repr__(self):
         state = "closed" if self.closed else "generation %d" % self.generation
-        return "<kavrex.Optimizer N=%d popsize=%d %s>" % (self._n, self._lambda, state)
+        return "<kavrex.Optimizer N=%d popsize=%d seed=%d %s>" % (
+            self._n, self._lambda, self._seed, state)

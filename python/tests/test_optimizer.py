@@ -137,6 +137,11 @@ def test_closed_optimizer():
     ((0.0, -1, 1, 1), {}, TypeError, "x0 must be a sequence of numbers"),
     ((["1"], -1, 1, 1), {}, TypeError, r"x0\[0\] must be a number"),
     (([0], -1, 1, "wide"), {}, TypeError, "spread must be a sequence"),
+    (([0], -1, 1, 1), {"seed": -1}, kavrex.ArgumentError, "seed is -1: it must lie in 0 to 4294967295"),
+    (([0], -1, 1, 1), {"seed": 2**32}, kavrex.ArgumentError, "seed is 4294967296"),
+    (([0], -1, 1, 1), {"seed": 1.0}, TypeError, "seed must be an integer or None"),
+    (([0], -1, 1, 1), {"seed": "7"}, TypeError, "seed must be an integer or None"),
+    (([0], -1, 1, 1), {"seed": True}, TypeError, "seed must be an integer"),
 ])
 def test_bad_arguments_are_refused_before_the_library(args, kwargs, error, message):
     with pytest.raises(error, match=message):

@@ -5,6 +5,7 @@
 #include "kavrex.h"
 #include "strategie/anpassung.h"
 #include "strategie/lauf.h"
+#include "strategie/zustand.h"
 
 extern "C" {
 
@@ -14,12 +15,17 @@ KAVREX_API int KAVREX_CALL set_Startwerte(const double *Startwert, const double 
                                           void *const *Parameterzeiger, int AnzahlParameter) {
     const Startwerte werte = {Startwert, Untergrenze, Obergrenze, Reservewerte,
                               Startstreuung, Parameterzeiger, AnzahlParameter};
-    // The seed is the calendar time in whole seconds, truncated to 32 bits.
-    const auto seed = static_cast<std::uint32_t>(std::time(nullptr));
+    // The seed set with set_Saatwert serves one start; otherwise it is the
+    // calendar time in whole seconds, truncated to 32 bits.
+    const std::uint32_t seed = Zustand.Saatwert_vorgegeben != 0
+                                   ? Zustand.Saatwert_Vorgabe
+                                   : static_cast<std::uint32_t>(std::time(nullptr));
     Gleitkommaumgebung host;
     enter_Standardumgebung(&host);
     const int ergebnis = start_Lauf(werte, seed);
     leave_Standardumgebung(&host);
+    // A refused start leaves the set seed for the next one.
+    if (ergebnis == 1) Zustand.Saatwert_vorgegeben = 0;
     return ergebnis;
 }
 

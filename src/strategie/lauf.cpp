@@ -164,6 +164,7 @@ void init_Strategie(std::uint32_t seed) {
     Strategiezustand &z = Zustand;
     const int n = z.AnzahlParameter;
     seed_Zufall(seed);
+    z.Saatwert = seed;
     z.Lauf_aktiv = 1;
     z.GenerationNummer = 0;
     z.AnzahlEltern = 1;

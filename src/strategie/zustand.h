@@ -72,6 +72,11 @@ struct Strategiezustand {
     std::ptrdiff_t Vorrat_gezogen; // how many of the next generation's are drawn already
 
     std::uint32_t Zufall;          // state of the uniform generator
+    std::uint32_t Saatwert;        // the seed the active (or last) run started from
+
+    // Kept between runs, like AnzahlMaximaleNachkommen.
+    int Saatwert_vorgegeben;       // 1: the next start that succeeds takes Saatwert_Vorgabe
+    std::uint32_t Saatwert_Vorgabe;
 };
 
 extern Strategiezustand Zustand;

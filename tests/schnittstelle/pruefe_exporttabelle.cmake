@@ -4,7 +4,8 @@
 #
 # Input: BIBLIOTHEK, OBJDUMP, NM, DEF, MAP, ZIEL (linux | windows), PROZESSOR.
 
-# The library's interface: name and ordinal, alphabetical.
+# The library's interface: name and ordinal, the first fourteen
+# alphabetical, later additions after them.
 set(vertrag
   freeDll 1
   get_AnzahlMaximaleNachkommen 2
@@ -19,7 +20,9 @@ set(vertrag
   print_Matrix 11
   set_AnzahlMaximaleNachkommen 12
   set_BesteNachkommen 13
-  set_Startwerte 14)
+  set_Startwerte 14
+  get_Saatwert 15
+  set_Saatwert 16)
 
 set(fehler "")
 macro(melde text)
@@ -53,6 +56,17 @@ foreach(zeile IN LISTS def_zeilen)
   set(soll_ordinal_${name} ${ordinal})
 endforeach()
 list(SORT soll_namen)
+set(vertrag_namen "")
+list(LENGTH vertrag laenge)
+math(EXPR letzte "${laenge} - 2")
+foreach(stelle RANGE 0 ${letzte} 2)
+  list(GET vertrag ${stelle} name)
+  list(APPEND vertrag_namen ${name})
+endforeach()
+list(SORT vertrag_namen)
+if(NOT vertrag_namen STREQUAL soll_namen)
+  melde("${DEF} names '${soll_namen}', the interface '${vertrag_namen}'")
+endif()
 
 file(STRINGS ${MAP} map_zeilen REGEX "^[ \t]+[A-Za-z_]+;")
 set(map_namen "")

@@ -11,6 +11,7 @@ TEST(NachDemLaden, NothingHasRunYet) {
     EXPECT_EQ(get_GenerationNummer(), 0);
     EXPECT_EQ(get_Schrittweite(), 0.0);
     EXPECT_EQ(get_AnzahlMaximaleNachkommen(), 10);
+    EXPECT_EQ(get_Saatwert(), 0u);
 }
 
 TEST(NachDemLaden, NoOffspringBeforeTheFirstRunAndEndingNoneChangesNothing) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <vector>
 
@@ -348,65 +347,65 @@ Laufdaten empfindlicher_Lauf() {
 }
 
 // The same run under the default floating-point environment and under a
-// hostile host's.  Both runs must fall into one second of the clock, which
-// seeds them.
+// hostile host's, from one seed.
 TEST_F(Nachkommenzugriff, HostFloatingPointEnvironmentNeitherChangesNorLosesAnything) {
     const Laufdaten d = empfindlicher_Lauf();
-    bool gleiche_Sekunde = false;
-    for (int versuch = 0; versuch < 5 && !gleiche_Sekunde; ++versuch) {
-        const std::time_t beginn = std::time(nullptr);
+    const unsigned int seed = 20261224;
 
-        setze_Standardumgebung();
-        ASSERT_EQ(starte(d), 1);
-        const Abzug normal = lies_alles(4);
-        freeDll();
+    setze_Standardumgebung();
+    ASSERT_EQ(set_Saatwert(seed), 1);
+    ASSERT_EQ(starte(d), 1);
+    const Abzug normal = lies_alles(4);
+    freeDll();
 
-        setze_fremde_Umgebung();
-        const Umgebungsbild fremd = lies_Umgebung();
-        std::vector<Umgebungsbild> nach_Aufruf;
-        const int gestartet = starte(d);
-        nach_Aufruf.push_back(lies_Umgebung());
-        const int zweiter = starte(d);  // refused: a run is active
-        nach_Aufruf.push_back(lies_Umgebung());
-        Abzug feindlich;
-        Puffer p(4);
-        for (int k = 0; k < 10; ++k)
-            for (const Zugriff &z : Zugriffe) {
-                z.lies(p.daten(), k);
-                nach_Aufruf.push_back(lies_Umgebung());
-                feindlich.werte.insert(feindlich.werte.end(), p.v.begin() + 1,
-                                       p.v.begin() + 1 + (z.einzeln ? 1 : 4));
-            }
-        Satzpuffer s(10);
-        const int alle = get_Nachkommen(s.s.data());
-        nach_Aufruf.push_back(lies_Umgebung());
-        setze_Standardumgebung();
-        for (const Nachkommen &r : s.s)
-            for (int i = 0; i < 4; ++i) feindlich.werte.push_back(r.y[i][0]);
-        freeDll();
-
-        gleiche_Sekunde = std::time(nullptr) == beginn;
-        if (!gleiche_Sekunde) continue;
-        EXPECT_EQ(gestartet, 1);
-        EXPECT_EQ(zweiter, 0);
-        EXPECT_EQ(alle, 1);
-        for (const Umgebungsbild &b : nach_Aufruf)
-            EXPECT_TRUE(b == fremd) << beschreibe(fremd) << " became " << beschreibe(b);
-        ASSERT_EQ(feindlich.werte.size(), normal.werte.size());
-        for (std::size_t i = 0; i < normal.werte.size(); ++i)
-            EXPECT_TRUE(bitgleich(feindlich.werte[i], normal.werte[i])) << "value " << i;
-        // The delicate steps really are subnormal and not lost.
-        bool gesehen = false;
-        for (int k = 0; k < 10; ++k) {
-            const std::size_t w = k * (3 * 4 + 1) + 4;  // get_Nachkommen_w of row k
-            for (int i : {1, 2}) {
-                EXPECT_LT(std::fabs(normal.werte[w + i]), std::numeric_limits<double>::min());
-                gesehen |= normal.werte[w + i] != 0.0;
-            }
+    setze_fremde_Umgebung();
+    const Umgebungsbild fremd = lies_Umgebung();
+    std::vector<Umgebungsbild> nach_Aufruf;
+    const int gesaet = set_Saatwert(seed);
+    nach_Aufruf.push_back(lies_Umgebung());
+    const int gestartet = starte(d);
+    nach_Aufruf.push_back(lies_Umgebung());
+    const int zweiter = starte(d);  // refused: a run is active
+    nach_Aufruf.push_back(lies_Umgebung());
+    const unsigned int saat = get_Saatwert();
+    nach_Aufruf.push_back(lies_Umgebung());
+    Abzug feindlich;
+    Puffer p(4);
+    for (int k = 0; k < 10; ++k)
+        for (const Zugriff &z : Zugriffe) {
+            z.lies(p.daten(), k);
+            nach_Aufruf.push_back(lies_Umgebung());
+            feindlich.werte.insert(feindlich.werte.end(), p.v.begin() + 1,
+                                   p.v.begin() + 1 + (z.einzeln ? 1 : 4));
         }
-        EXPECT_TRUE(gesehen);
+    Satzpuffer s(10);
+    const int alle = get_Nachkommen(s.s.data());
+    nach_Aufruf.push_back(lies_Umgebung());
+    setze_Standardumgebung();
+    for (const Nachkommen &r : s.s)
+        for (int i = 0; i < 4; ++i) feindlich.werte.push_back(r.y[i][0]);
+    freeDll();
+
+    EXPECT_EQ(gesaet, 1);
+    EXPECT_EQ(gestartet, 1);
+    EXPECT_EQ(zweiter, 0);
+    EXPECT_EQ(saat, seed);
+    EXPECT_EQ(alle, 1);
+    for (const Umgebungsbild &b : nach_Aufruf)
+        EXPECT_TRUE(b == fremd) << beschreibe(fremd) << " became " << beschreibe(b);
+    ASSERT_EQ(feindlich.werte.size(), normal.werte.size());
+    for (std::size_t i = 0; i < normal.werte.size(); ++i)
+        EXPECT_TRUE(bitgleich(feindlich.werte[i], normal.werte[i])) << "value " << i;
+    // The delicate steps really are subnormal and not lost.
+    bool gesehen = false;
+    for (int k = 0; k < 10; ++k) {
+        const std::size_t w = k * (3 * 4 + 1) + 4;  // get_Nachkommen_w of row k
+        for (int i : {1, 2}) {
+            EXPECT_LT(std::fabs(normal.werte[w + i]), std::numeric_limits<double>::min());
+            gesehen |= normal.werte[w + i] != 0.0;
+        }
     }
-    EXPECT_TRUE(gleiche_Sekunde) << "no two runs fell into the same second";
+    EXPECT_TRUE(gesehen);
 }
 
 }  // namespace
