@@ -6,12 +6,17 @@ The library is looked for, in this order:
      holds it;
   3. in the build tree of the repository the package lives in
      (build/linux/lib/ on Linux, build/win64/bin/ or build/win32/bin/ on
-     Windows, after the width of a pointer).
+     Windows, after the width of a pointer);
+  4. off Windows, where the system keeps libraries: the folders of
+     LD_LIBRARY_PATH, what ctypes.util.find_library knows (the ldconfig
+     cache), and the lib folders of this Python's prefix, /usr/local and
+     /usr, where cmake --install puts it.
 It is loaded once per process, on first use, so that modules that need no
 library (the plot command) work without one.
 """
 
 import ctypes
+import ctypes.util
 import os
 import sys
 import threading
@@ -89,11 +94,40 @@ _loaded = None
 _loaded_path = None
 
 
-def candidates():
-    """The paths looked at when KAVREX_LIBRARY is not set, in order."""
+def _prefix_folders():
+    multiarch = getattr(sys.implementation, "_multiarch", "")
+    folders = []
+    for prefix in dict.fromkeys((sys.prefix, sys.base_prefix, "/usr/local", "/usr")):
+        folders.append(os.path.join(prefix, "lib"))
+        if multiarch:
+            folders.append(os.path.join(prefix, "lib", multiarch))
+    return folders
+
+
+def _candidates():
+    # A generator, so that the loader's cache is asked only when the
+    # folders before it hold no library.
     folders = [_PACKAGE_FOLDER, os.path.dirname(_PACKAGE_FOLDER)]
     folders += [os.path.join(_REPOSITORY, b) for b in _BUILD_FOLDERS]
-    return [os.path.join(f, n) for f in folders for n in FILE_NAMES]
+    if not _WINDOWS:
+        folders += [f for f in os.environ.get("LD_LIBRARY_PATH", "").split(os.pathsep) if f]
+    for f in folders:
+        for n in FILE_NAMES:
+            yield os.path.join(f, n)
+    if _WINDOWS:
+        return
+    found = ctypes.util.find_library("Kavrex")
+    if found:
+        yield found
+    for f in _prefix_folders():
+        for n in FILE_NAMES:
+            yield os.path.join(f, n)
+
+
+def candidates():
+    """The paths looked at when KAVREX_LIBRARY is not set, in order; a bare
+    file name is one the system's loader finds by itself."""
+    return list(_candidates())
 
 
 def _open(path):
@@ -139,21 +173,37 @@ def library():
                 ) from None
             _loaded_path = os.path.abspath(named)
             return _loaded
-        for path in candidates():
-            if os.path.isfile(path):
+        for path in _candidates():
+            # find_library gives a name for the loader, not a path.
+            if os.path.isfile(path) or (os.sep not in path and not _WINDOWS):
                 try:
                     _loaded = _open(path)
                 except OSError as e:
                     if isinstance(e, LibraryLoadError):
                         raise
                     raise LibraryLoadError("%s cannot be loaded: %s" % (path, e)) from None
-                _loaded_path = path
+                _loaded_path = _path_of(path)
                 return _loaded
         raise LibraryLoadError(
             "the Kavrex library was not found; set %s to the path of %s, or put it"
             " beside the package. Looked at:\n  %s"
             % (ENV_VARIABLE, FILE_NAMES[0], "\n  ".join(candidates()))
         )
+
+
+def _path_of(path):
+    if os.sep in path:
+        return path
+    # A name the loader resolved: the file it mapped.
+    try:
+        with open("/proc/self/maps") as maps:
+            for line in maps:
+                mapped = line.split(None, 5)[-1].strip()
+                if os.path.basename(mapped).startswith("libKavrex.so"):
+                    return mapped
+    except OSError:
+        pass
+    return path
 
 
 def library_path():

@@ -4,6 +4,8 @@ matplotlib is imported only when a picture is drawn, through its
 object-oriented interface, so the host's own pyplot backend stays as it is.
 """
 
+from __future__ import annotations
+
 import csv
 import math
 import os
@@ -11,7 +13,7 @@ import os
 from .errors import ArgumentError, KavrexError
 from .minimize import HistoryEntry
 
-FORMATS = (".png", ".svg")
+FORMATS = (".png", ".svg", ".pdf")
 
 # The trace file's leading columns; the best point's coordinates follow as
 # x0, x1, ... x{N-1}.
@@ -27,6 +29,8 @@ class TraceError(KavrexError, ValueError):
 
 
 def _entries(history):
+    if isinstance(history, (str, bytes, os.PathLike)):
+        return read_trace(history)
     entries = list(getattr(history, "history", history))
     if not entries:
         raise ArgumentError("history is empty: there is nothing to plot")
@@ -45,13 +49,14 @@ def _quality_scale(axes, values):
 
 
 def plot(history, path, title=None):
-    """Draws the history (a minimize() result, its history, or entries read
-    with read_trace) into path, PNG or SVG by its extension."""
+    """Draws the history (a minimize() result, its history, entries read
+    with read_trace, or the path of a trace CSV) into path, PNG, SVG or PDF
+    by its extension (in any case)."""
     extension = os.path.splitext(str(path))[1].lower()
     if extension not in FORMATS:
         raise ArgumentError(
-            "path %s: the picture is written as PNG or SVG, so it must end in .png or .svg"
-            % (path,)
+            "path %s: the picture is written as PNG, SVG or PDF, so it must end in"
+            " .png, .svg or .pdf" % (path,)
         )
     entries = _entries(history)
     try:
@@ -82,6 +87,11 @@ def plot(history, path, title=None):
     step.plot(generations, sigmas, "-", color="C1")
     if all(s > 0 for s in sigmas if math.isfinite(s)):
         step.set_yscale("log")
+    # Each restart begins where the step size starts again.
+    for before, e in zip(entries, entries[1:]):
+        if getattr(e, "run", 0) != getattr(before, "run", 0):
+            for axes in (quality, step):
+                axes.axvline(e.generation, color="0.75", linewidth=0.8, linestyle="--")
     step.set_ylabel("step size σ")
     step.set_xlabel("generation")
     step.grid(True, which="major", alpha=0.4)
@@ -99,9 +109,21 @@ def read_trace(path):
     """Reads a trace CSV (a header row naming COLUMNS, then x0, x1, ...;
     one row per generation) into HistoryEntry records."""
     with open(path, newline="") as f:
-        # Lines starting with '#' (the title line with the run's seed) are
-        # comments; read as blank lines they keep the line numbers right.
-        rows = csv.reader("\n" if line.startswith("#") else line for line in f)
+        # Lines starting with '#' (the title line with the run's seed, one
+        # line before each restart) are comments; read as blank lines they
+        # keep the line numbers right.
+        restarts = []
+
+        def lines():
+            for line in f:
+                if line.startswith("#"):
+                    if line.startswith("# restart"):
+                        restarts.append(line)
+                    yield "\n"
+                else:
+                    yield line
+
+        rows = csv.reader(lines())
         header = next((row for row in rows if row), None)
         if header is None:
             raise TraceError("%s is empty: a header row is expected" % path)
@@ -139,6 +161,7 @@ def read_trace(path):
                     values["best_so_far"],
                     values["sigma"],
                     x,
+                    len(restarts),
                 )
             )
     if not entries:

@@ -1,19 +1,25 @@
 """Ask/tell access to one run of the library.
 
-    with Optimizer(x0, lower, upper, spread) as opt:
-        while opt.step_size > 1e-8:
-            candidates = opt.ask()
+    with Optimizer(x0, lower, upper, spread=10.0, min_step_size=1e-10) as opt:
+        while not opt.should_stop():
+            candidates = opt.ask()                  # popsize x N numpy array
             opt.tell([f(x) for x in candidates])
+    print(opt.best_x, opt.best_f, opt.stop_reason)
 
 The library keeps one run per process, so only one Optimizer can be open
 at a time; close it (or leave the with block) before starting the next.
 """
+
+from __future__ import annotations
 
 import ctypes
 import math
 import operator
 import os
 import weakref
+from typing import Any, Iterable, List, Optional, Sequence, Union
+
+import numpy as np
 
 from . import _library
 from ._library import lock
@@ -21,6 +27,15 @@ from .errors import ArgumentError, RefusedError, RunActiveError, RunClosedError
 
 _INT_MAX = 2**31 - 1
 _SEED_MAX = 2**32 - 1
+
+ArrayLike = Union[float, Sequence[float], np.ndarray]
+
+# Stop reasons, in the order they are checked.
+TARGET = "target"
+CALLBACK = "callback"
+MAX_GENERATIONS = "max_generations"
+MAX_EVALUATIONS = "max_evaluations"
+MIN_STEP_SIZE = "min_step_size"
 
 # The run this binding has started and not yet ended, as an opaque token;
 # None when there is none.  A token rather than the Optimizer itself, so
@@ -37,62 +52,74 @@ def _end_run(token):
             _active_token = None
 
 
-def _number(name, value):
-    if isinstance(value, (str, bytes)):
-        raise TypeError("%s must be a number, not %r" % (name, value))
+def _number(name: str, value: Any) -> float:
+    if isinstance(value, (str, bytes, complex, np.complexfloating)):
+        raise TypeError("%s must be a real number, not %r" % (name, value))
     try:
         return float(value)
     except (TypeError, ValueError):
         raise TypeError("%s must be a number, not %r" % (name, value)) from None
 
 
-def _vector(name, values, n=None):
-    """values as a list of finite floats; a single number stands for n of them."""
-    if n is not None and not isinstance(values, (str, bytes)):
-        try:
-            single = float(values)
-        except (TypeError, ValueError):
-            pass
-        else:
-            values = [single] * n
-    if isinstance(values, (str, bytes)):
-        raise TypeError("%s must be a sequence of numbers, not %r" % (name, values))
-    try:
-        values = list(values)
-    except TypeError:
-        raise TypeError(
-            "%s must be a sequence of numbers, not %s" % (name, type(values).__name__)
-        ) from None
-    result = [_number("%s[%d]" % (name, i), v) for i, v in enumerate(values)]
+def _numbers(name: str, values: Any) -> np.ndarray:
+    """values as a 1-D float array; every element is checked to be a number."""
+    if isinstance(values, np.ndarray) and values.dtype.kind in "fiu":
+        array = values.astype(float)
+    else:
+        if isinstance(values, (str, bytes)) or not isinstance(values, Iterable):
+            raise TypeError(
+                "%s must be a sequence of numbers, not %s" % (name, type(values).__name__)
+            )
+        array = np.array([_number("%s[%d]" % (name, i), v) for i, v in enumerate(values)],
+                         dtype=float)
+    if array.ndim != 1:
+        raise ArgumentError(
+            "%s has the shape %s: one value per parameter is expected" % (name, array.shape)
+        )
+    return array
+
+
+def _vector(name: str, values: ArrayLike, n: Optional[int] = None) -> np.ndarray:
+    """values as N finite floats; a single number stands for n of them."""
+    if n is not None and np.ndim(values) == 0 and not isinstance(values, (str, bytes)):
+        values = np.full(n, _number(name, values))
+    result = _numbers(name, values)
     if n is not None and len(result) != n:
         raise ArgumentError(
-            "%s has %d values, but x0 has %d: give one per parameter" % (name, len(result), n)
+            "%s has %d values, but x0 has %d: give one per parameter or a single number"
+            % (name, len(result), n)
         )
-    for i, v in enumerate(result):
-        if not math.isfinite(v):
-            raise ArgumentError("%s[%d] is %r: every value must be finite" % (name, i, v))
+    bad = np.flatnonzero(~np.isfinite(result))
+    if bad.size:
+        i = int(bad[0])
+        raise ArgumentError("%s[%d] is %r: every value must be finite" % (name, i, result[i]))
     return result
 
 
-def _popsize(popsize):
-    if popsize is None:
-        return 0
-    if isinstance(popsize, bool):
-        raise TypeError("popsize must be an integer, not %r" % (popsize,))
+def _integer(name: str, value: Any) -> int:
+    if isinstance(value, bool):
+        raise TypeError("%s must be an integer, not %r" % (name, value))
     try:
-        count = operator.index(popsize)
+        return operator.index(value)
     except TypeError:
-        raise TypeError("popsize must be an integer, not %r" % (popsize,)) from None
-    if count < 1:
+        raise TypeError("%s must be an integer, not %r" % (name, value)) from None
+
+
+def _popsize(popsize: Optional[int]) -> int:
+    if popsize is None:
+        return 10
+    count = _integer("popsize", popsize)
+    if count < 2:
         raise ArgumentError(
-            "popsize is %d: at least one candidate per generation is needed" % count
+            "popsize is %d: at least 2 candidates per generation are needed, as one"
+            " alone cannot be ranked" % count
         )
     if count > _INT_MAX:
         raise ArgumentError("popsize is %d: the library takes at most %d" % (count, _INT_MAX))
     return count
 
 
-def _seed(seed):
+def _seed(seed: Optional[int]) -> int:
     """The seed of the next run: seed itself, or for None a fresh one from
     the operating system's randomness (never the clock), so that runs
     started side by side are independent."""
@@ -109,7 +136,25 @@ def _seed(seed):
     return value
 
 
-def rank(qualities):
+def _limit(name: str, value: Optional[int]) -> Optional[int]:
+    if value is None:
+        return None
+    count = _integer(name, value)
+    if count < 1:
+        raise ArgumentError("%s is %d: give at least 1, or None for no limit" % (name, count))
+    return count
+
+
+def _threshold(name: str, value: Optional[float], what: str) -> Optional[float]:
+    if value is None:
+        return None
+    number = _number(name, value)
+    if math.isnan(number):
+        raise ArgumentError("%s is NaN: give %s or None" % (name, what))
+    return number
+
+
+def rank(qualities: Sequence[float]) -> List[int]:
     """Indices of qualities, best (smallest) first; NaN last; ties keep their order."""
     return sorted(
         range(len(qualities)),
@@ -120,22 +165,39 @@ def rank(qualities):
 class Optimizer:
     """One run of the strategy: candidates in the box [lower, upper].
 
-    x0       start point, one value per parameter (a value on or beyond a
-             bound starts at that bound);
-    lower,   the bounds per parameter (a single number for all); they may
-    upper    be given either way round, and equal bounds fix a parameter;
-    spread   initial spread per parameter (a single number for all), in
-             the library's angle units: the whole interval spans pi, and
-             the first generation's spread is spread times the starting
-             step size of 0.01;
-    popsize  candidates per generation (lambda); None for the library's
-             default of 10;
-    seed     the run's seed, 0 to 2**32 - 1: equal seeds give equal runs
-             for equal arguments and rankings; None for a fresh seed from
-             the operating system.  The seed used is in .seed.
+    x0        start point, one value per parameter (a value on or beyond a
+              bound starts at that bound);
+    lower,    the bounds per parameter (a single number for all), lower <=
+    upper     upper; equal bounds fix a parameter;
+    spread    initial spread per parameter (a single number for all), > 0,
+              in the library's angle units: the whole interval spans pi,
+              and the first generation's spread is spread times the
+              starting step size of 0.01;
+    popsize   candidates per generation (lambda), at least 2; None for the
+              library's default of 10;
+    seed      the run's seed, 0 to 2**32 - 1: equal seeds give equal runs
+              for equal arguments and rankings; None for a fresh seed from
+              the operating system.  The seed used is in .seed.
+    target, max_generations, max_evaluations, min_step_size
+              the stop rules should_stop() checks; None for none.  The
+              evaluation limit is never passed: the run stops when one more
+              generation would pass it.
     """
 
-    def __init__(self, x0, lower, upper, spread, popsize=None, seed=None):
+    def __init__(
+        self,
+        x0: ArrayLike,
+        lower: ArrayLike,
+        upper: ArrayLike,
+        spread: ArrayLike = 10.0,
+        popsize: Optional[int] = None,
+        seed: Optional[int] = None,
+        *,
+        target: Optional[float] = None,
+        max_generations: Optional[int] = None,
+        max_evaluations: Optional[int] = None,
+        min_step_size: Optional[float] = None,
+    ) -> None:
         global _active_token
         x0 = _vector("x0", x0)
         n = len(x0)
@@ -145,14 +207,37 @@ class Optimizer:
             raise ArgumentError("x0 has %d values: the library takes at most %d" % (n, _INT_MAX))
         lower = _vector("lower", lower, n)
         upper = _vector("upper", upper, n)
+        crossed = np.flatnonzero(lower > upper)
+        if crossed.size:
+            i = int(crossed[0])
+            raise ArgumentError(
+                "lower[%d] is %r, above upper[%d] = %r: give lower <= upper"
+                % (i, lower[i], i, upper[i])
+            )
         spread = _vector("spread", spread, n)
+        flat = np.flatnonzero(spread <= 0)
+        if flat.size:
+            i = int(flat[0])
+            raise ArgumentError(
+                "spread[%d] is %r: every spread must be positive (a spread of 0 never moves"
+                " its parameter; equal bounds fix one)" % (i, spread[i])
+            )
         count = _popsize(popsize)
         seed = _seed(seed)
+        self._target = _threshold("target", target, "a number")
+        self._max_generations = _limit("max_generations", max_generations)
+        self._max_evaluations = _limit("max_evaluations", max_evaluations)
+        if self._max_evaluations is not None and self._max_evaluations < count:
+            raise ArgumentError(
+                "max_evaluations is %d: less than one generation of popsize %d"
+                % (self._max_evaluations, count)
+            )
+        self._min_step_size = _threshold("min_step_size", min_step_size, "a number (0 never stops)")
 
         vector = ctypes.c_double * n
         # The host's side of the generation, had before the run starts so
         # that a popsize too large for memory fails without leaving a run.
-        records = (_library.Nachkommen * (count or 10))()
+        records = (_library.Nachkommen * count)()
         with lock:
             lib = _library.library()
             if _active_token is not None:
@@ -174,23 +259,30 @@ class Optimizer:
                     )
                 raise RefusedError(
                     "the library refused to start a run of %d parameters and %d candidates"
-                    " (out of memory?)" % (n, count or 10)
+                    " (out of memory?)" % (n, count)
                 )
             self._token = object()
             _active_token = self._token
             self._finalizer = weakref.finalize(self, _end_run, self._token)
         self._n = n
         self._seed = seed
-        self._lambda = count or 10
+        self._lambda = count
         self._records = records
         self._indices = ctypes.c_int * self._lambda
-        self._last_generation = None
-        self._last_step_size = None
+        self._last_generation: Optional[int] = None
+        self._last_step_size: Optional[float] = None
+        self._pending: Optional[np.ndarray] = None
+        self._evaluations = 0
+        self._told = 0
+        self._best_x: Optional[np.ndarray] = None
+        self._best_f = math.nan
+        self._stop_requested: Optional[str] = None
 
     # -- the run -------------------------------------------------------
 
-    def ask(self):
-        """The current generation's candidates: popsize lists of floats in box space."""
+    def ask(self) -> np.ndarray:
+        """The current generation's candidates in box space: a new
+        popsize x N array; asking again before tell gives the same values."""
         with lock:
             self._check_open("ask")
             lib = _library.library()
@@ -198,44 +290,70 @@ class Optimizer:
                 raise RefusedError(
                     "get_Nachkommen refused: the library has no run (freeDll called directly?)"
                 )
-            rows = range(self._n)
-            candidates = []
-            for record in self._records:
-                y = record.y
-                candidates.append([y[i][0] for i in rows])
+            candidates = np.empty((self._lambda, self._n))
+            for row, record in zip(candidates, self._records):
+                _copy_column(record.y, row)
+            self._pending = candidates.copy()
             return candidates
 
-    def tell(self, qualities):
-        """Ranks the current generation by its qualities (smaller is better,
-        NaN ranks last, ties keep their order), reports the ranking, and
-        moves on to the next generation.  Returns the ranking, best first.
-
-        Telling without asking first is allowed: the qualities then belong
-        to the candidates ask() would have returned.
+    def tell(self, qualities: Union[Sequence[float], np.ndarray]) -> List[int]:
+        """Ranks the generation last asked for by its qualities (smaller is
+        better, NaN ranks last, ties keep their order), reports the ranking,
+        and moves on to the next generation.  Returns the ranking, best first.
         """
         with lock:
             self._check_open("tell")
-            if isinstance(qualities, (str, bytes)):
-                raise TypeError("qualities must be a sequence of numbers, not %r" % (qualities,))
-            try:
-                qualities = list(qualities)
-            except TypeError:
-                raise TypeError(
-                    "qualities must be a sequence of numbers, not %s" % type(qualities).__name__
-                ) from None
-            if len(qualities) != self._lambda:
+            if self._pending is None:
                 raise ArgumentError(
-                    "tell got %d qualities, but the generation has %d candidates"
-                    % (len(qualities), self._lambda)
+                    "tell without a pending ask: call ask() for generation %d's candidates"
+                    " first, then tell their qualities once" % self.generation
                 )
-            values = [_number("quality %d" % k, q) for k, q in enumerate(qualities)]
+            values = _numbers("qualities", qualities)
+            if len(values) != self._lambda:
+                raise ArgumentError(
+                    "qualities has %d values, but the generation has %d candidates"
+                    % (len(values), self._lambda)
+                )
             ranking = rank(values)
             lib = _library.library()
             if not lib.set_BesteNachkommen(self._indices(*ranking), self._lambda):
                 raise RefusedError("set_BesteNachkommen refused the ranking %r" % (ranking,))
+            top = ranking[0]
+            if self._best_x is None or _better(values[top], self._best_f):
+                self._best_f = float(values[top])
+                self._best_x = self._pending[top].copy()
+            self._pending = None
+            self._evaluations += self._lambda
+            self._told += 1
             return ranking
 
-    def close(self):
+    def stop(self, reason: str = CALLBACK) -> None:
+        """Asks the run to stop: should_stop() is True from now on, with reason."""
+        self._stop_requested = str(reason)
+
+    def should_stop(self) -> bool:
+        """Whether one of the stop rules holds (see stop_reason)."""
+        return self.stop_reason is not None
+
+    @property
+    def stop_reason(self) -> Optional[str]:
+        """The first stop rule that holds, in the order target, a stop()
+        request, max_generations, max_evaluations, min_step_size; None
+        while the run may go on."""
+        if self._target is not None and self._best_f <= self._target:
+            return TARGET
+        if self._stop_requested is not None:
+            return self._stop_requested
+        if self._max_generations is not None and self._told >= self._max_generations:
+            return MAX_GENERATIONS
+        if (self._max_evaluations is not None
+                and self._evaluations + self._lambda > self._max_evaluations):
+            return MAX_EVALUATIONS
+        if self._min_step_size is not None and not self.step_size >= self._min_step_size:
+            return MIN_STEP_SIZE  # a NaN step size stops too
+        return None
+
+    def close(self) -> None:
         """Ends the run; later calls of close() do nothing."""
         with lock:
             if self.closed:
@@ -245,36 +363,51 @@ class Optimizer:
             self._last_step_size = lib.get_Schrittweite()
             self._finalizer()
 
-    def __enter__(self):
+    def __enter__(self) -> "Optimizer":
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, *exc: Any) -> bool:
         self.close()
         return False
 
     # -- what can be read ----------------------------------------------
 
     @property
-    def closed(self):
+    def closed(self) -> bool:
         return not self._finalizer.alive
 
     @property
-    def dimension(self):
+    def dimension(self) -> int:
         """N, the number of parameters."""
         return self._n
 
     @property
-    def seed(self):
+    def seed(self) -> int:
         """The seed this run was started with."""
         return self._seed
 
     @property
-    def popsize(self):
+    def popsize(self) -> int:
         """lambda, the number of candidates per generation."""
         return self._lambda
 
     @property
-    def generation(self):
+    def best_x(self) -> Optional[np.ndarray]:
+        """The best candidate told so far (a copy), None before the first tell."""
+        return None if self._best_x is None else self._best_x.copy()
+
+    @property
+    def best_f(self) -> float:
+        """Its quality; NaN before the first tell or while every quality was NaN."""
+        return self._best_f
+
+    @property
+    def evaluations(self) -> int:
+        """Qualities told so far: popsize per tell."""
+        return self._evaluations
+
+    @property
+    def generation(self) -> int:
         """The current generation's number: 1 right after the start, one more
         after each tell; after close() the last value of the run."""
         with lock:
@@ -283,7 +416,7 @@ class Optimizer:
             return _library.library().get_GenerationNummer()
 
     @property
-    def step_size(self):
+    def step_size(self) -> float:
         """The global step size sigma (0.01 at the start, never above 0.1);
         after close() the last value of the run."""
         with lock:
@@ -291,11 +424,32 @@ class Optimizer:
                 return self._last_step_size
             return _library.library().get_Schrittweite()
 
-    def _check_open(self, what):
+    def _check_open(self, what: str) -> None:
         if self.closed:
             raise RunClosedError("%s after close(): this Optimizer's run has ended" % what)
 
-    def __repr__(self):
+    def __repr__(self) -> str:
         state = "closed" if self.closed else "generation %d" % self.generation
         return "<kavrex.Optimizer N=%d popsize=%d seed=%d %s>" % (
             self._n, self._lambda, self._seed, state)
+
+
+def _better(q: float, best: float) -> bool:
+    # NaN is worse than any number.
+    return not math.isnan(q) and (math.isnan(best) or q < best)
+
+
+_ADDRESS = ctypes.c_size_t
+
+
+def _copy_column(y: Any, row: np.ndarray) -> None:
+    """Copies the N x 1 matrix y (an array of row pointers) into row."""
+    n = len(row)
+    pointers = np.ctypeslib.as_array(ctypes.cast(y, ctypes.POINTER(_ADDRESS)), (n,))
+    step = ctypes.sizeof(ctypes.c_double)
+    if n == 1 or bool(np.all(np.diff(pointers.astype(np.int64)) == step)):
+        # The rows of one matrix lie side by side: one copy.
+        ctypes.memmove(row.ctypes.data, int(pointers[0]), n * step)
+    else:
+        for i in range(n):
+            row[i] = y[i][0]

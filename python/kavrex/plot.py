@@ -1,4 +1,4 @@
-"""python3 -m kavrex.plot TRACE.csv OUT.png|OUT.svg [--title TEXT]
+"""python3 -m kavrex.plot TRACE.csv OUT.png|OUT.svg|OUT.pdf [--title TEXT]
 
 Draws the convergence picture of a trace file: best quality (log scale)
 and step size sigma against generation.
@@ -31,7 +31,7 @@ def main(argv=None):
     )
     parser.add_argument("trace", help="trace CSV (generation,evaluations,best_of_generation,"
                         "best_so_far,sigma,x0,...)")
-    parser.add_argument("out", help="picture to write, .png or .svg")
+    parser.add_argument("out", help="picture to write, .png, .svg or .pdf")
     parser.add_argument("--title", help="title of the picture")
     args = parser.parse_args(argv)
     try:

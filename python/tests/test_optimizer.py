@@ -3,6 +3,7 @@
 import ctypes
 import math
 
+import numpy as np
 import pytest
 
 import kavrex
@@ -30,17 +31,18 @@ def test_ask_tell_loop_converges(f, x0):
         for g in range(1, 301):
             assert opt.generation == g
             candidates = opt.ask()
-            assert len(candidates) == 10
-            for x in candidates:
-                assert len(x) == N and all(-5.0 <= v <= 5.0 for v in x)
+            assert isinstance(candidates, np.ndarray) and candidates.shape == (10, N)
+            assert np.all((-5.0 <= candidates) & (candidates <= 5.0))
             q = [f(x) for x in candidates]
             ranking = opt.tell(q)
             top = q[ranking[0]]
             assert not math.isnan(top) or all(math.isnan(v) for v in q)
             first = top if first is None else first
             best = top if best is None or top < best else best
+            if not math.isnan(best):
+                assert opt.best_f == best and f(opt.best_x) == best
             assert 0 < opt.step_size <= 0.1
-        assert opt.generation == 301
+        assert opt.generation == 301 and opt.evaluations == 3000
     assert best < first * 1e-8
     assert best < 1e-8
 
@@ -54,13 +56,17 @@ def test_candidates_are_read_through_the_records():
         row = (ctypes.c_double * 3)()
         for k in range(10):
             assert _library.library().get_Nachkommen_y(row, k) == 1
-            assert list(row) == candidates[k]
+            assert list(row) == list(candidates[k])
         # Rows 10 and up exist only in the records: all different.
         assert len({tuple(x) for x in candidates}) == 15
-        # Asking again within a generation gives the same candidates.
-        assert opt.ask() == candidates
+        # Asking again within a generation gives the same candidates, in
+        # an array of its own.
+        again = opt.ask()
+        assert np.array_equal(again, candidates)
+        again[0, 0] = 99.0
         opt.tell([shifted_sphere(x) for x in candidates])
-        assert opt.ask() != candidates
+        assert not np.array_equal(opt.ask(), candidates)
+        assert 99.0 not in opt.best_x
 
 
 @pytest.mark.parametrize("qualities, ranking", [
@@ -74,11 +80,36 @@ def test_rank(qualities, ranking):
     assert kavrex.rank(qualities) == ranking
 
 
-def test_tell_reports_the_ranking_and_accepts_any_numbers():
+@pytest.mark.parametrize("qualities", [
+    [math.nan, 2, 1.5, 3],
+    np.array([math.nan, 2, 1.5, 3]),
+    np.array([7, 2, 1, 3], dtype=np.int32),
+    (np.float32(9), np.float64(2), 1.5, 3),
+])
+def test_tell_reports_the_ranking_and_accepts_any_numbers(qualities):
     with kavrex.Optimizer([0.0] * N, popsize=4, spread=10.0, **BOX) as opt:
-        # Telling without asking: the library holds the generation.
-        assert opt.tell([math.nan, 2, 1.5, 3]) == [2, 1, 3, 0]
+        x = opt.ask()
+        assert opt.tell(qualities) == [2, 1, 3, 0]
         assert opt.generation == 2
+        assert (opt.best_f, list(opt.best_x)) == (1.5 if qualities[2] == 1.5 else 1, list(x[2]))
+
+
+def test_stop_rules_of_the_ask_tell_loop():
+    with kavrex.Optimizer([0.0] * N, spread=10.0, max_generations=50, max_evaluations=305,
+                          **BOX) as opt:
+        told = 0
+        while not opt.should_stop():
+            opt.tell([shifted_sphere(x) for x in opt.ask()])
+            told += 1
+        # 30 generations of 10; a 31st would pass 305 evaluations.
+        assert (told, opt.evaluations, opt.stop_reason) == (30, 300, "max_evaluations")
+    with kavrex.Optimizer([0.0] * N, spread=10.0, target=1e-3, min_step_size=1.0, **BOX) as opt:
+        assert opt.stop_reason == "min_step_size"   # sigma starts at 0.01
+        opt.stop("enough")
+        assert opt.stop_reason == "enough"
+        while opt.best_f > 1e-3 or math.isnan(opt.best_f):
+            opt.tell([shifted_sphere(x) for x in opt.ask()])
+        assert opt.stop_reason == "target"          # the target goes first
 
 
 def test_one_run_per_process():
@@ -109,8 +140,8 @@ def test_run_started_around_the_binding_is_refused():
 def test_closed_optimizer():
     with pytest.raises(ZeroDivisionError):
         with kavrex.Optimizer([0.0] * N, spread=10.0, **BOX) as opt:
-            opt.tell([1.0] * 10)
-            opt.tell([1.0] * 10)
+            ask_and_tell(opt)
+            ask_and_tell(opt)
             sigma = opt.step_size
             1 / 0
     assert opt.closed
@@ -131,33 +162,62 @@ def test_closed_optimizer():
     (([0], -1, math.inf, 1), {}, kavrex.ArgumentError, r"upper\[0\] is inf"),
     (([0], -1, 1, math.nan), {}, kavrex.ArgumentError, r"spread\[0\] is nan"),
     (([0], -1, 1, 1), {"popsize": 0}, kavrex.ArgumentError, "popsize is 0"),
+    (([0], -1, 1, 1), {"popsize": 1}, kavrex.ArgumentError, "popsize is 1: at least 2"),
+    (([0, 0], -1, 1, [1, 0]), {}, kavrex.ArgumentError, r"spread\[1\] is 0.0: every spread must be positive"),
+    (([0], -1, 1, -2), {}, kavrex.ArgumentError, r"spread\[0\] is -2.0"),
+    (([0], -1, 1, math.inf), {}, kavrex.ArgumentError, r"spread\[0\] is inf"),
+    (([0, 0], [-1, 2], [1, 1], 1), {}, kavrex.ArgumentError, r"lower\[1\] is 2.0, above upper\[1\] = 1.0"),
+    ((np.zeros((2, 2)), -1, 1, 1), {}, kavrex.ArgumentError, r"x0 has the shape \(2, 2\)"),
+    (([0, 0], np.ones((2, 1)), 1, 1), {}, kavrex.ArgumentError, r"lower has the shape \(2, 1\)"),
+    (([0, 0], -1, 1, 1), {"max_evaluations": 9}, kavrex.ArgumentError, "max_evaluations is 9: less than one generation of popsize 10"),
+    (([0, 0], -1, 1, 1), {"max_generations": 0}, kavrex.ArgumentError, "max_generations is 0"),
+    (([0, 0], -1, 1, 1), {"target": math.nan}, kavrex.ArgumentError, "target is NaN"),
     (([0], -1, 1, 1), {"popsize": -3}, kavrex.ArgumentError, "popsize is -3"),
     (([0], -1, 1, 1), {"popsize": 2**31}, kavrex.ArgumentError, "popsize is 2147483648"),
     (([0], -1, 1, 1), {"popsize": 2.5}, TypeError, "popsize must be an integer"),
     ((0.0, -1, 1, 1), {}, TypeError, "x0 must be a sequence of numbers"),
-    ((["1"], -1, 1, 1), {}, TypeError, r"x0\[0\] must be a number"),
+    ((["1"], -1, 1, 1), {}, TypeError, r"x0\[0\] must be a real number"),
     (([0], -1, 1, "wide"), {}, TypeError, "spread must be a sequence"),
+    (([0], -1, 1, 1j), {}, TypeError, "spread must be a real number"),
     (([0], -1, 1, 1), {"seed": -1}, kavrex.ArgumentError, "seed is -1: it must lie in 0 to 4294967295"),
     (([0], -1, 1, 1), {"seed": 2**32}, kavrex.ArgumentError, "seed is 4294967296"),
     (([0], -1, 1, 1), {"seed": 1.0}, TypeError, "seed must be an integer or None"),
     (([0], -1, 1, 1), {"seed": "7"}, TypeError, "seed must be an integer or None"),
     (([0], -1, 1, 1), {"seed": True}, TypeError, "seed must be an integer"),
 ])
-def test_bad_arguments_are_refused_before_the_library(args, kwargs, error, message):
-    with pytest.raises(error, match=message):
-        kavrex.Optimizer(*args, **kwargs)
+def test_bad_arguments_are_refused_before_the_library(monkeypatch, args, kwargs, error, message):
+    def untouchable():
+        raise AssertionError("the library was called")
+
+    with monkeypatch.context() as m:
+        m.setattr(_library, "library", untouchable)
+        with pytest.raises(error, match=message):
+            kavrex.Optimizer(*args, **kwargs)
     kavrex.Optimizer([0.0], 0.0, 1.0, 1.0).close()  # and no run was left behind
 
 
-@pytest.mark.parametrize("qualities, error, message", [
-    ([1.0] * 9, kavrex.ArgumentError, "tell got 9 qualities, but the generation has 10"),
-    ([1.0] * 11, kavrex.ArgumentError, "tell got 11 qualities"),
-    ([1.0] * 9 + ["bad"], TypeError, "quality 9 must be a number"),
-    ([1.0] * 9 + [None], TypeError, "quality 9 must be a number"),
-    (3.0, TypeError, "qualities must be a sequence"),
+def ask_and_tell(opt):
+    opt.tell([1.0] * 10 if opt.ask() is not None else None)
+
+
+@pytest.mark.parametrize("before, qualities, error, message", [
+    (None, [1.0] * 10, kavrex.ArgumentError, "tell without a pending ask: call ask"),
+    (ask_and_tell, [1.0] * 10, kavrex.ArgumentError, "tell without a pending ask"),
+    ("ask", [1.0] * 9, kavrex.ArgumentError, "qualities has 9 values, but the generation has 10"),
+    ("ask", [1.0] * 11, kavrex.ArgumentError, "qualities has 11 values"),
+    ("ask", np.ones((10, 1)), kavrex.ArgumentError, r"qualities has the shape \(10, 1\)"),
+    ("ask", [1.0] * 9 + ["bad"], TypeError, r"qualities\[9\] must be a real number"),
+    ("ask", [1.0] * 9 + [None], TypeError, r"qualities\[9\] must be a number"),
+    ("ask", np.array(["1"] * 10), TypeError, r"qualities\[0\] must be a real number"),
+    ("ask", 3.0, TypeError, "qualities must be a sequence"),
 ])
-def test_bad_qualities(qualities, error, message):
+def test_misuse_of_tell(before, qualities, error, message):
     with kavrex.Optimizer([0.0] * N, spread=10.0, **BOX) as opt:
+        if before == "ask":
+            opt.ask()
+        elif before is not None:
+            before(opt)
+        generation = opt.generation
         with pytest.raises(error, match=message):
             opt.tell(qualities)
-        assert opt.generation == 1
+        assert opt.generation == generation

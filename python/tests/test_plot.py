@@ -22,8 +22,10 @@ PNG = b"\x89PNG\r\n\x1a\n"
 
 def is_picture(path):
     data = path.read_bytes()
-    if path.suffix == ".png":
+    if path.suffix.lower() == ".png":
         return data.startswith(PNG)
+    if path.suffix.lower() == ".pdf":
+        return data.startswith(b"%PDF-")
     return b"<svg" in data[:2000] and data.rstrip().endswith(b"</svg>")
 
 
@@ -40,14 +42,17 @@ def matplotlib():
     return pytest.importorskip("matplotlib")
 
 
-@pytest.mark.parametrize("suffix", [".png", ".svg"])
-def test_plot_of_a_result(matplotlib, tmp_path, suffix):
-    result = kavrex.minimize(shifted_sphere, [0.0] * 3, -5.0, 5.0, max_generations=60)
-    path = tmp_path / ("convergence" + suffix)
-    kavrex.plot(result, path)
-    assert is_picture(path)
-    kavrex.plot(result.history, str(path))
-    assert is_picture(path)
+@pytest.mark.parametrize("suffix", [".png", ".svg", ".pdf", ".PNG", ".Svg"])
+def test_plot_of_a_result_and_of_its_log(matplotlib, tmp_path, suffix):
+    log = tmp_path / "run.csv"
+    result = kavrex.minimize(shifted_sphere, [0.0] * 3, -5.0, 5.0, max_generations=60,
+                             min_step_size=1e-3, restarts=2, log=log)
+    assert len(result.runs) == 3
+    for source in (result, result.history, log, str(log)):
+        path = tmp_path / ("convergence" + suffix)
+        kavrex.plot(source, path)
+        assert is_picture(path)
+        path.unlink()
 
 
 @pytest.mark.parametrize("name", sorted(histories()))
@@ -58,7 +63,7 @@ def test_plot_of_qualities_not_above_zero(matplotlib, tmp_path, name):
 
 
 @pytest.mark.parametrize("history, path, message", [
-    (histories()["negative"], "picture.pdf", "must end in .png or .svg"),
+    (histories()["negative"], "picture.jpg", "must end in .png, .svg or .pdf"),
     ([], "picture.png", "history is empty"),
 ])
 def test_plot_refuses(tmp_path, history, path, message):
@@ -79,7 +84,7 @@ def run_cli(env, *args):
                           env=env, capture_output=True, text=True)
 
 
-@pytest.mark.parametrize("suffix", [".png", ".svg"])
+@pytest.mark.parametrize("suffix", [".png", ".svg", ".pdf"])
 def test_cli_draws_a_trace(matplotlib, python_env, tmp_path, suffix):
     trace = tmp_path / "trace.csv"
     trace.write_text(TRACE)
@@ -111,7 +116,7 @@ def test_cli_explains_a_bad_trace(python_env, tmp_path, content, status, message
 
 @pytest.mark.parametrize("args, message", [
     ([], "the following arguments are required: trace, out"),
-    (["trace.csv", "plot.gif"], "must end in .png or .svg"),
+    (["trace.csv", "plot.gif"], "must end in .png, .svg or .pdf"),
 ])
 def test_cli_usage_errors(python_env, tmp_path, args, message):
     (tmp_path / "trace.csv").write_text(TRACE)

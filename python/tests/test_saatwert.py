@@ -17,7 +17,7 @@ def generations(seed, count=5):
         seen = []
         for _ in range(count):
             candidates = opt.ask()
-            seen.append(candidates)
+            seen.append(candidates.tolist())
             opt.tell([shifted_sphere(x) for x in candidates])
         return seen, opt.seed
 

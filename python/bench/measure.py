@@ -1,0 +1,195 @@
+"""Measurements behind the README's guidance on the Python binding (not a
+test; each prints a table).
+
+    PYTHONPATH=python python3 python/bench/measure.py restarts   # about a minute on 6 cores
+    PYTHONPATH=python python3 python/bench/measure.py spread
+    PYTHONPATH=python python3 python/bench/measure.py threshold
+    PYTHONPATH=python python3 python/bench/measure.py discus
+    PYTHONPATH=python python3 python/bench/measure.py cluster
+
+Each run is a process of its own (the library holds one run per process),
+six at a time.
+"""
+
+import statistics
+import sys
+import time
+from concurrent.futures import ProcessPoolExecutor
+
+import numpy as np
+
+import kavrex
+
+N = 10
+SEEDS = range(1, 16)
+WORKERS = 6
+
+
+def rotation(n, seed):
+    q, r = np.linalg.qr(np.random.default_rng(seed).standard_normal((n, n)))
+    return q * np.sign(np.diag(r))
+
+
+class Rastrigin:
+    """Rotated Rastrigin in [-5.12, 5.12]^N, optimum 0 at a point off the centre."""
+
+    box = 5.12
+
+    def __init__(self, n):
+        self.r = rotation(n, 11)
+        self.x_opt = np.random.default_rng(12).uniform(-2.0, 2.0, n)
+
+    def __call__(self, x):
+        z = self.r @ (x - self.x_opt)
+        return float(np.sum(z * z + 10.0 * (1.0 - np.cos(2.0 * np.pi * z))))
+
+
+class Ackley:
+    """The classic Ackley function in [-32.768, 32.768]^N, optimum 0 off the centre."""
+
+    box = 32.768
+
+    def __init__(self, n):
+        self.x_opt = np.random.default_rng(13).uniform(-10.0, 10.0, n)
+
+    def __call__(self, x):
+        z = x - self.x_opt
+        return float(-20.0 * np.exp(-0.2 * np.sqrt(np.mean(z * z)))
+                     - np.exp(np.mean(np.cos(2.0 * np.pi * z))) + 20.0 + np.e)
+
+
+class Discus:
+    """Rotated discus, condition 1e6, optimum 0 off the centre of [-5, 5]^N."""
+
+    box = 5.0
+
+    def __init__(self, n):
+        self.r = rotation(n, 14)
+        self.x_opt = np.random.default_rng(15).uniform(-3.0, 3.0, n)
+
+    def __call__(self, x):
+        z = self.r @ (x - self.x_opt)
+        return float(1e6 * z[0] ** 2 + np.sum(z[1:] ** 2))
+
+
+class Sphere:
+    def __init__(self, n, box, where=0.6):
+        self.box = box
+        self.x_opt = np.full(n, where * box) * np.linspace(0.5, 1.0, n)
+
+    def __call__(self, x):
+        return float(np.sum((x - self.x_opt) ** 2))
+
+
+def one_run(args):
+    problem, n, seed, kwargs = args
+    box = problem.box
+    t = time.perf_counter()
+    r = kavrex.minimize(problem, np.zeros(n), -box, box, seed=seed, **kwargs)
+    at_bound = int(np.sum(np.abs(np.abs(r.x) - box) < 1e-9 * box))
+    distance = float(np.linalg.norm(r.x - problem.x_opt)) if hasattr(problem, "x_opt") else 0.0
+    return (r.fun, r.nfev, r.nit, len(r.runs), r.stop_reason, r.history[-1].sigma, at_bound,
+            distance, time.perf_counter() - t)
+
+
+def runs(pool, problem, n, kwargs, seeds=SEEDS):
+    return list(pool.map(one_run, [(problem, n, s, kwargs) for s in seeds]))
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def restarts(pool):
+    budget = 100_000
+    print("median final error over %d seeds, N = %d, %d evaluations at most, min_step_size"
+          " 1e-8, popsize 10" % (len(SEEDS), N, budget))
+    print("| problem | restarts | median error | best | worst | median runs |")
+    print("|---|---|---|---|---|---|")
+    for problem in (Rastrigin(N), Ackley(N)):
+        for k in (0, 9):
+            found = runs(pool, problem, N, dict(max_evaluations=budget, max_generations=None,
+                                                min_step_size=1e-8, restarts=k))
+            errors = [f[0] for f in found]
+            print("| %s | %d | %.3g | %.3g | %.3g | %g |" % (
+                type(problem).__name__, k, median(errors), min(errors), max(errors),
+                median([f[3] for f in found])))
+
+
+def spread(pool):
+    print("sphere, N = 10, optimum at 30-60 % of the half width, target 1e-10: generations"
+          " (median over 15 seeds) and runs that reached the target")
+    print("| box | spread | median generations | reached |")
+    print("|---|---|---|---|")
+    for box in (5.0, 500.0):
+        for s in (0.1, 1.0, 3.0, 10.0, 30.0, 100.0):
+            found = runs(pool, Sphere(N, box), N, dict(spread=s, target=1e-10 * (box / 5) ** 2,
+                                                     max_generations=20000))
+            print("| [-%g, %g] | %g | %g | %d/15 |" % (
+                box, box, s, median([f[2] for f in found]),
+                sum(f[4] == "target" for f in found)))
+
+
+def threshold(pool):
+    print("sphere, N = 10, box [-5, 5], spread 10: what a step-size floor leaves")
+    print("| min_step_size | median generations | median distance to the optimum |")
+    print("|---|---|---|")
+    for floor in (1e-4, 1e-6, 1e-8, 1e-10, 1e-12):
+        found = runs(pool, Sphere(N, 5.0), N, dict(min_step_size=floor, max_generations=20000))
+        print("| %g | %g | %.2g |" % (floor, median([f[2] for f in found]),
+                                      median([f[7] for f in found])))
+
+
+def discus(pool):
+    print("rotated discus (condition 1e6), box [-5, 5], 100,000 evaluations at most,"
+          " min_step_size 1e-10: median over 15 seeds")
+    print("| N | settings | median final quality | final sigma (median) | parameters at a bound"
+          " (median) | runs with sigma at 0.1 |")
+    print("|---|---|---|---|---|---|")
+    for n in (30, 50):
+        for label, kwargs in (("spread 10", dict(spread=10.0)),
+                              ("spread 1", dict(spread=1.0)),
+                              ("spread 10, restarts 9", dict(spread=10.0, restarts=9))):
+            kwargs.update(max_evaluations=100_000, max_generations=None, min_step_size=1e-10,
+                          target=1e-10)
+            found = runs(pool, Discus(n), n, kwargs)
+            print("| %d | %s | %.3g | %.3g | %g | %d/15 |" % (
+                n, label, median([f[0] for f in found]), median([f[5] for f in found]),
+                median([f[6] for f in found]), sum(f[5] >= 0.0999 for f in found)))
+
+
+def cluster(_pool):
+    from dask.distributed import Client, LocalCluster
+
+    def slow(delay):
+        def f(x):
+            if delay:
+                time.sleep(delay)
+            return float(np.sum((x - 0.3) ** 2))
+        return f
+
+    print("seconds per generation of 10 candidates, N = 10: built-in map against a dask"
+          " LocalCluster of 10 worker processes on this machine")
+    print("| evaluation time | built-in map | dask client.map |")
+    print("|---|---|---|")
+    with LocalCluster(n_workers=10, threads_per_worker=1, dashboard_address=None) as lc:
+        with Client(lc) as client:
+            for delay in (0.0, 0.001, 0.01, 0.1):
+                line = []
+                for map_ in (None, client.map):
+                    generations = 300 if delay < 0.01 else 20
+                    t = time.perf_counter()
+                    kavrex.minimize(slow(delay), np.zeros(N), -5.0, 5.0, map=map_,
+                                    max_generations=generations, min_step_size=0.0)
+                    line.append((time.perf_counter() - t) / generations)
+                print("| %g s | %.4f | %.4f |" % (delay, line[0], line[1]))
+
+
+if __name__ == "__main__":
+    what = sys.argv[1:] or ["restarts", "spread", "threshold", "discus", "cluster"]
+    with ProcessPoolExecutor(WORKERS) as pool:
+        for name in what:
+            t = time.perf_counter()
+            globals()[name](pool)
+            print("(%.0f s)\n" % (time.perf_counter() - t))
+            sys.stdout.flush()

@@ -1,0 +1,26 @@
+"""The README's Python examples run unchanged, each as a program of its own."""
+
+import subprocess
+import sys
+
+import pytest
+
+from readme_examples import examples
+
+EXAMPLES = examples()
+
+
+def test_the_readme_has_its_examples():
+    # Ask/tell, minimize, a process pool, dask, restarts.
+    assert len(EXAMPLES) >= 5
+
+
+@pytest.mark.parametrize("code", EXAMPLES, ids=lambda code: code.splitlines()[-1][:40])
+def test_readme_example_runs(python_env, tmp_path, code):
+    if "dask" in code:
+        pytest.importorskip("distributed")
+    (tmp_path / "example.py").write_text(code)
+    child = subprocess.run([sys.executable, "example.py"], cwd=tmp_path, env=python_env,
+                           capture_output=True, text=True, timeout=300)
+    assert child.returncode == 0, child.stdout + child.stderr
+    assert child.stdout.strip()
