@@ -26,42 +26,42 @@ bool read_Kandidaten(int lambda, Kandidaten *k, std::vector<Nachkommen> *datensa
     return true;
 }
 
-Laufergebnis stop_mit_Fehler(Laufergebnis r, const std::string &text) {
+bool stop_mit_Fehler(Laufergebnis &r, const std::string &text) {
     freeDll();
     r.grund = Abbruchgrund::Fehler;
     r.fehler = text;
-    return r;
+    return false;
 }
 
-}  // namespace
-
-Laufergebnis run_Optimierung(const Einstellungen &e, const Problem &p,
-                             const std::function<void(const Generationsbericht &)> &beobachter) {
-    using Uhr = std::chrono::steady_clock;
-    const Uhr::time_point beginn = Uhr::now();
-    Laufergebnis r;
-    r.beste = std::numeric_limits<double>::quiet_NaN();
-    r.bester_punkt = e.startpunkt;
-
+// One run with lambda offspring, seeded with saatwert unless it is the
+// first run without --seed; adds to r.  False after an error.
+bool run_Lauf(const Einstellungen &e, const Problem &p, int lauf, int lambda,
+              const std::function<void(const Generationsbericht &)> &beobachter, Laufergebnis &r) {
     const std::vector<double> unten(e.n, e.untergrenze), oben(e.n, e.obergrenze);
-    set_AnzahlMaximaleNachkommen(e.lambda);
-    if (e.saatwert_gegeben) set_Saatwert(e.saatwert);
+    set_AnzahlMaximaleNachkommen(lambda);
+    if (lauf > 0)
+        set_Saatwert(get_Neustartsaatwert(r.saatwert, lauf));
+    else if (e.saatwert_gegeben)
+        set_Saatwert(e.saatwert);
     if (set_Startwerte(e.startpunkt.data(), unten.data(), oben.data(), nullptr, e.streuung.data(),
                        nullptr, e.n) != 1)
         return stop_mit_Fehler(r, "the library refused to start the run");
     r.gestartet = true;
-    r.saatwert = get_Saatwert();
+    Laufbericht bericht;
+    bericht.saatwert = get_Saatwert();
+    bericht.lambda = lambda;
+    bericht.beste = std::numeric_limits<double>::quiet_NaN();
+    if (lauf == 0) r.saatwert = bericht.saatwert;
 
     Kandidaten kandidaten;
     kandidaten.n = e.n;
-    kandidaten.anzahl = e.lambda;
-    kandidaten.werte.resize(static_cast<std::size_t>(e.n) * e.lambda);
-    std::vector<Nachkommen> datensaetze(e.lambda);
+    kandidaten.anzahl = lambda;
+    kandidaten.werte.resize(static_cast<std::size_t>(e.n) * lambda);
+    std::vector<Nachkommen> datensaetze(lambda);
     std::vector<double> qualitaet;
     for (;;) {
-        const long generation = get_GenerationNummer();
         const double schrittweite = get_Schrittweite();
-        if (!read_Kandidaten(e.lambda, &kandidaten, &datensaetze))
+        if (!read_Kandidaten(lambda, &kandidaten, &datensaetze))
             return stop_mit_Fehler(r, "the library refused to hand out the offspring");
         eval_Generation(p, kandidaten, e.jobs, e.verzoegerung_ms, &qualitaet);
         const std::vector<int> rang = rank_Nachkommen(qualitaet);
@@ -73,17 +73,21 @@ Laufergebnis run_Optimierung(const Einstellungen &e, const Problem &p,
             const double *x = kandidaten.get_Zeile(rang[0]);
             r.bester_punkt.assign(x, x + e.n);
         }
-        r.generationen = generation;
-        r.bewertungen += e.lambda;
+        if (beste_hier < bericht.beste || (std::isnan(bericht.beste) && !std::isnan(beste_hier)))
+            bericht.beste = beste_hier;
+        ++r.generationen;
+        r.bewertungen += lambda;
+        ++bericht.generationen;
+        bericht.bewertungen += lambda;
         r.schrittweite = schrittweite;
-        beobachter({generation, r.bewertungen, beste_hier, r.beste, schrittweite, &r.bester_punkt,
-                    r.saatwert});
+        beobachter({r.generationen, r.bewertungen, beste_hier, r.beste, schrittweite,
+                    &r.bester_punkt, bericht.saatwert, lauf, lambda});
 
         if (r.beste <= e.ziel) {
             r.grund = Abbruchgrund::Ziel;
             break;
         }
-        if (generation >= e.max_generationen) {
+        if (r.generationen >= e.max_generationen) {
             r.grund = Abbruchgrund::Generationsgrenze;
             break;
         }
@@ -92,10 +96,28 @@ Laufergebnis run_Optimierung(const Einstellungen &e, const Problem &p,
             r.grund = Abbruchgrund::Schrittweite;
             break;
         }
-        if (set_BesteNachkommen(rang.data(), e.lambda) != 1)
+        if (set_BesteNachkommen(rang.data(), lambda) != 1)
             return stop_mit_Fehler(r, "the library refused the ranking");
     }
     freeDll();
+    bericht.grund = r.grund;
+    r.laeufe.push_back(bericht);
+    return true;
+}
+
+}  // namespace
+
+Laufergebnis run_Optimierung(const Einstellungen &e, const Problem &p,
+                             const std::function<void(const Generationsbericht &)> &beobachter) {
+    using Uhr = std::chrono::steady_clock;
+    const Uhr::time_point beginn = Uhr::now();
+    Laufergebnis r;
+    r.beste = std::numeric_limits<double>::quiet_NaN();
+    r.bester_punkt = e.startpunkt;
+    for (int lauf = 0; lauf <= e.neustarts; ++lauf) {
+        if (!run_Lauf(e, p, lauf, get_Neustartnachkommen(e.lambda, lauf), beobachter, r)) break;
+        if (r.grund != Abbruchgrund::Schrittweite) break;
+    }
     r.sekunden = std::chrono::duration<double>(Uhr::now() - beginn).count();
     return r;
 }

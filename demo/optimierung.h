@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "funktionen.h"
+#include "neustart.h"
 #include "optionen.h"
 
 // What one evaluated generation leaves behind.
@@ -17,10 +18,22 @@ struct Generationsbericht {
     double beste_bisher;
     double schrittweite;          // the sigma this generation was drawn with
     const std::vector<double> *bester_punkt;  // where beste_bisher was found
-    unsigned int saatwert;        // the seed the run started from
+    unsigned int saatwert;        // the seed this run started from
+    int lauf;                     // 0 for the first run, k for the k-th restart
+    int lambda;                   // offspring per generation of this run
 };
 
 enum class Abbruchgrund { Ziel, Generationsgrenze, Schrittweite, Fehler };
+
+// One run of the call: the first, or a restart.
+struct Laufbericht {
+    unsigned int saatwert = 0;
+    int lambda = 0;
+    long generationen = 0;
+    long bewertungen = 0;
+    double beste = 0;
+    Abbruchgrund grund = Abbruchgrund::Fehler;
+};
 
 struct Laufergebnis {
     Abbruchgrund grund = Abbruchgrund::Fehler;
@@ -31,13 +44,16 @@ struct Laufergebnis {
     long generationen = 0;
     double schrittweite = 0;
     double sekunden = 0;
-    unsigned int saatwert = 0;  // given or the clock's, read back from the library
+    unsigned int saatwert = 0;  // the first run's, given or the clock's, read back from the library
     bool gestartet = false;
+    std::vector<Laufbericht> laeufe;
 };
 
 // Runs the strategy on p from the settings until the target, the
-// generation limit or the step-size floor stops it, and calls beobachter
-// once per evaluated generation.  Leaves no run active.
+// generation limit or the step-size floor stops it, then up to
+// e.neustarts restarts after a stop at the floor, and calls beobachter
+// once per evaluated generation (generations and evaluations counted over
+// all runs).  Leaves no run active.
 Laufergebnis run_Optimierung(const Einstellungen &e, const Problem &p,
                              const std::function<void(const Generationsbericht &)> &beobachter);
 

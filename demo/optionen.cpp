@@ -12,6 +12,7 @@ const int Max_Parameter = 1000;
 const int Max_Nachkommen = 1000;
 const long Max_Generationen = 100000000;
 const int Max_Jobs = 256;
+const int Max_Neustarts = 10;
 
 bool parse_Zahl(const std::string &text, double *zahl) {
     if (text.empty()) return false;
@@ -142,6 +143,9 @@ std::vector<Option> make_Optionen() {
              e.saatwert_gegeben = parse_Saatwert(text, &e.saatwert);
              return e.saatwert_gegeben;
          },
+         false},
+        {"--restarts", "an integer from 0 to " + std::to_string(Max_Neustarts),
+         ganzzahl(0, Max_Neustarts, [](Einstellungen &e, long z) { e.neustarts = static_cast<int>(z); }),
          false},
         {"--trace", "a file name, e.g. trace.csv",
          [](const std::string &text, Einstellungen &e) {
@@ -280,6 +284,9 @@ std::string get_Hilfetext() {
             "  --seed S               seed of the run, 0 to 4294967295 (default: from the\n"
             "                         clock); the summary and the trace give the seed\n"
             "                         used, so --seed replays any run\n"
+            "  --restarts K           up to K further runs after a run stops at the step-size\n"
+            "                         floor, each with lambda doubled and the next seed;\n"
+            "                         the best over all runs counts (default 0)\n"
             "  --trace FILE.csv       write one row per generation\n"
             "  --plot FILE.png|.svg   draw best quality and step size against generations\n"
             "                         (python3 -m kavrex.plot, needs python3-matplotlib)\n"

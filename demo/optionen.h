@@ -28,6 +28,7 @@ struct Einstellungen {
     bool still = false;
     bool saatwert_gegeben = false;  // false: the library seeds the run from the clock
     unsigned int saatwert = 0;
+    int neustarts = 0;  // further runs after one that ends on its step size
 };
 
 enum class Befehl { Laufen, Hilfe, Fehler };

@@ -10,6 +10,11 @@ std::string format_Spurkopf(int n) {
     return kopf;
 }
 
+std::string format_Neustartzeile(const Generationsbericht &b) {
+    return "# restart " + std::to_string(b.lauf) + ", seed " + std::to_string(b.saatwert) +
+           ", popsize " + std::to_string(b.lambda);
+}
+
 std::string format_Spurzeile(const Generationsbericht &b) {
     char zahl[40];
     std::string zeile = std::to_string(b.generation) + "," + std::to_string(b.bewertungen);
@@ -29,6 +34,7 @@ bool open_Spur(Spur &s, const std::string &pfad, int n, const std::string &versi
     s.n = n;
     s.version = version;
     s.kopf_geschrieben = false;
+    s.lauf = 0;
     s.datei = std::fopen(pfad.c_str(), "wb");
     return s.datei != nullptr;
 }
@@ -39,6 +45,10 @@ void write_Spur(Spur &s, const Generationsbericht &b) {
         std::fprintf(s.datei, "%s\n%s\n", format_Spurtitel(s.version, b.saatwert).c_str(),
                      format_Spurkopf(s.n).c_str());
         s.kopf_geschrieben = true;
+    }
+    if (b.lauf != s.lauf) {
+        std::fprintf(s.datei, "%s\n", format_Neustartzeile(b).c_str());
+        s.lauf = b.lauf;
     }
     std::fprintf(s.datei, "%s\n", format_Spurzeile(b).c_str());
 }

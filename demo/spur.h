@@ -4,7 +4,9 @@
 // per evaluated generation.
 //   generation,evaluations,best_of_generation,best_so_far,sigma,x0,...,x<N-1>
 // sigma is the step size the generation was drawn with; x0... is the best
-// point so far.  Numbers carry all 17 significant digits; lines end in
+// point so far.  A restart begins with the line
+//   # restart 1, seed 3821403395, popsize 20
+// and its rows count generations and evaluations on from the run before.  Numbers carry all 17 significant digits; lines end in
 // a bare line feed on every platform.
 #ifndef KAVREX_DEMO_SPUR_H
 #define KAVREX_DEMO_SPUR_H
@@ -20,10 +22,12 @@ struct Spur {
     int n = 0;
     std::string version;  // the library's
     bool kopf_geschrieben = false;
+    int lauf = 0;  // of the last row written
 };
 
 std::string format_Spurtitel(const std::string &version, unsigned int saatwert);
 std::string format_Spurkopf(int n);
+std::string format_Neustartzeile(const Generationsbericht &b);
 std::string format_Spurzeile(const Generationsbericht &b);
 
 // Creates the file, so that a bad path shows before the run; false with

@@ -36,9 +36,11 @@ void print_Aufgabe(std::FILE *aus, const Einstellungen &e) {
     if (einheitlich) std::snprintf(streuung, sizeof streuung, "spread %g", e.streuung[0]);
     std::fprintf(aus,
                  "kavrex-demo with Kavrex %s: %s, N = %d, lambda = %d, box [%g, %g], %s, "
-                 "target %g, at most %ld generations, %d job%s\n",
+                 "target %g, at most %ld generations, %d job%s",
                  get_DllVersion(), get_Funktionsname(e.funktion), e.n, e.lambda, e.untergrenze,
                  e.obergrenze, streuung, e.ziel, e.max_generationen, e.jobs, e.jobs == 1 ? "" : "s");
+    if (e.neustarts > 0) std::fprintf(aus, ", up to %d restart%s", e.neustarts, e.neustarts == 1 ? "" : "s");
+    std::fprintf(aus, "\n");
     std::fflush(aus);
 }
 
@@ -69,6 +71,15 @@ void print_Zusammenfassung(std::FILE *aus, const Einstellungen &e, const Problem
     std::fprintf(aus, "generations:   %ld\n", r.generationen);
     std::fprintf(aus, "final sigma:   %.4g\n", r.schrittweite);
     if (r.gestartet) std::fprintf(aus, "seed:          %u\n", r.saatwert);
+    if (e.neustarts > 0) {
+        for (std::size_t k = 0; k < r.laeufe.size(); ++k) {
+            const Laufbericht &l = r.laeufe[k];
+            char marke[32];
+            std::snprintf(marke, sizeof marke, "run %zu:", k);
+            std::fprintf(aus, "%-15sseed %u, lambda %d, %ld generations, best %.6g, %s\n", marke,
+                         l.saatwert, l.lambda, l.generationen, l.beste, get_Abbruchtext(l.grund));
+        }
+    }
     std::fprintf(aus, "wall time:     %.3f s\n", r.sekunden);
     std::fflush(aus);
 }

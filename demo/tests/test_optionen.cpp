@@ -25,9 +25,10 @@ TEST(Optionen, ValuesAfterTheOptionOrAfterAnEqualsSign) {
     const std::vector<std::vector<std::string>> schreibweisen = {
         {"--function", "rastrigin", "--dim", "3", "--box", "-2,4", "--start", "0,1,2", "--spread",
          "0.5", "--lambda", "12", "--jobs", "3", "--target", "-1", "--trace", "t.csv", "--plot",
-         "p.svg", "--quiet"},
+         "p.svg", "--restarts", "4", "--quiet"},
         {"--function=rastrigin", "--dim=3", "--box=-2,4", "--start=0,1,2", "--spread=0.5",
-         "--lambda=12", "--jobs=3", "--target=-1", "--trace=t.csv", "--plot=p.svg", "--quiet"},
+         "--lambda=12", "--jobs=3", "--target=-1", "--trace=t.csv", "--plot=p.svg", "--restarts=4",
+         "--quiet"},
     };
     for (const auto &argumente : schreibweisen) {
         const Optionsergebnis o = parse_Optionen(argumente);
@@ -44,6 +45,7 @@ TEST(Optionen, ValuesAfterTheOptionOrAfterAnEqualsSign) {
         EXPECT_EQ(e.ziel, -1.0);
         EXPECT_EQ(e.spur, "t.csv");
         EXPECT_EQ(e.bild, "p.svg");
+        EXPECT_EQ(e.neustarts, 4);
         EXPECT_TRUE(e.still);
     }
 }
@@ -103,6 +105,8 @@ TEST(Optionen, BadCommandLinesNameTheOptionAndWhatItAccepts) {
         {{"--seed", "1e3"}, "--seed: expected an integer from 0 to 4294967295, got '1e3'"},
         {{"--seed", "99999999999999999999"}, "--seed: expected an integer from 0 to 4294967295, got '99999999999999999999'"},
         {{"--seed="}, "--seed: expected an integer from 0 to 4294967295, got ''"},
+        {{"--restarts", "11"}, "--restarts: expected an integer from 0 to 10, got '11'"},
+        {{"--restarts", "-1"}, "--restarts: expected an integer from 0 to 10, got '-1'"},
         {{"--eval-delay", "-5"}, "--eval-delay: expected an integer number of milliseconds from 0 to 60000, got '-5'"},
         {{"--dim"}, "--dim needs a value: an integer from 1 to 1000"},
         {{"--quiet=yes"}, "--quiet takes no value, got 'yes'"},

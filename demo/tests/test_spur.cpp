@@ -1,7 +1,9 @@
 // The trace's columns and numbers, which the plot module reads back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -16,10 +18,32 @@ TEST(Spur, TitleGivesTheSeedAndHeaderNamesTheColumns) {
     EXPECT_EQ(format_Spurkopf(3), "generation,evaluations,best_of_generation,best_so_far,sigma,x0,x1,x2");
 }
 
+TEST(Spur, EachRestartBeginsWithALineNamingItsSeedAndPopsize) {
+    const std::string pfad = ::testing::TempDir() + "spur_neustart.csv";
+    const std::vector<double> punkt = {0.5};
+    Spur s;
+    ASSERT_TRUE(open_Spur(s, pfad, 1, "1.1.3.43"));
+    long g = 0;
+    for (int lauf : {0, 0, 1, 1, 2}) {
+        ++g;
+        write_Spur(s, {g, 10 * g, 1.0, 1.0, 0.01, &punkt, 7u + static_cast<unsigned int>(lauf), lauf,
+                       10 << lauf});
+    }
+    ASSERT_TRUE(close_Spur(s));
+    std::ifstream datei(pfad);
+    std::vector<std::string> kommentare;
+    for (std::string zeile; std::getline(datei, zeile);)
+        if (zeile[0] == '#') kommentare.push_back(zeile);
+    EXPECT_EQ(kommentare, (std::vector<std::string>{"# Kavrex 1.1.3.43, seed 7",
+                                                     "# restart 1, seed 8, popsize 20",
+                                                     "# restart 2, seed 9, popsize 40"}));
+    std::remove(pfad.c_str());
+}
+
 TEST(Spur, RowsCarryNumbersThatReadBackExactly) {
     const std::vector<double> punkt = {0.1, -1.0 / 3.0, 2e-300};
     const Generationsbericht b = {17, 170, std::numeric_limits<double>::quiet_NaN(), 1.0 / 7.0,
-                                  0.01, &punkt, 5};
+                                  0.01, &punkt, 5, 0, 10};
     std::stringstream zeile(format_Spurzeile(b));
     std::vector<std::string> felder;
     for (std::string feld; std::getline(zeile, feld, ',');) felder.push_back(feld);
