@@ -75,7 +75,7 @@ void print_Zusammenfassung(std::FILE *aus, const Einstellungen &e, const Problem
         for (std::size_t k = 0; k < r.laeufe.size(); ++k) {
             const Laufbericht &l = r.laeufe[k];
             char marke[32];
-            std::snprintf(marke, sizeof marke, "run %zu:", k);
+            std::snprintf(marke, sizeof marke, "run %lu:", static_cast<unsigned long>(k));
             std::fprintf(aus, "%-15sseed %u, lambda %d, %ld generations, best %.6g, %s\n", marke,
                          l.saatwert, l.lambda, l.generationen, l.beste, get_Abbruchtext(l.grund));
         }

@@ -5,6 +5,7 @@ test; each prints a table).
     PYTHONPATH=python python3 python/bench/measure.py spread
     PYTHONPATH=python python3 python/bench/measure.py threshold
     PYTHONPATH=python python3 python/bench/measure.py discus
+    PYTHONPATH=python python3 python/bench/measure.py stall
     PYTHONPATH=python python3 python/bench/measure.py cluster
 
 Each run is a process of its own (the library holds one run per process),
@@ -73,9 +74,11 @@ class Discus:
 
 
 class Sphere:
-    def __init__(self, n, box, where=0.6):
+    """Optimum at 1.5 to 3 whatever the box."""
+
+    def __init__(self, n, box):
         self.box = box
-        self.x_opt = np.full(n, where * box) * np.linspace(0.5, 1.0, n)
+        self.x_opt = 3.0 * np.linspace(0.5, 1.0, n)
 
     def __call__(self, x):
         return float(np.sum((x - self.x_opt) ** 2))
@@ -102,28 +105,28 @@ def median(values):
 
 def restarts(pool):
     budget = 100_000
-    print("median final error over %d seeds, N = %d, %d evaluations at most, min_step_size"
-          " 1e-8, popsize 10" % (len(SEEDS), N, budget))
-    print("| problem | restarts | median error | best | worst | median runs |")
-    print("|---|---|---|---|---|---|")
+    print("final error over %d seeds, N = %d, %d evaluations at most, popsize 10, start at"
+          " the box centre, popsize_factor 2" % (len(SEEDS), N, budget))
+    print("| problem | restarts | min_step_size | median error | best | worst | median runs |")
+    print("|---|---|---|---|---|---|---|")
     for problem in (Rastrigin(N), Ackley(N)):
-        for k in (0, 9):
+        for k, floor in ((0, 1e-8), (9, 1e-8), (9, 1e-12)):
             found = runs(pool, problem, N, dict(max_evaluations=budget, max_generations=None,
-                                                min_step_size=1e-8, restarts=k))
+                                                min_step_size=floor, restarts=k))
             errors = [f[0] for f in found]
-            print("| %s | %d | %.3g | %.3g | %.3g | %g |" % (
-                type(problem).__name__, k, median(errors), min(errors), max(errors),
+            print("| %s | %d | %g | %.3g | %.3g | %.3g | %g |" % (
+                type(problem).__name__, k, floor, median(errors), min(errors), max(errors),
                 median([f[3] for f in found])))
 
 
 def spread(pool):
-    print("sphere, N = 10, optimum at 30-60 % of the half width, target 1e-10: generations"
-          " (median over 15 seeds) and runs that reached the target")
+    print("sphere, N = 10, optimum at 1.5 to 3, start at the box centre 0, target 1e-10:"
+          " generations (median over 15 seeds) and runs that reached the target")
     print("| box | spread | median generations | reached |")
     print("|---|---|---|---|")
-    for box in (5.0, 500.0):
+    for box in (5.0, 50.0, 500.0):
         for s in (0.1, 1.0, 3.0, 10.0, 30.0, 100.0):
-            found = runs(pool, Sphere(N, box), N, dict(spread=s, target=1e-10 * (box / 5) ** 2,
+            found = runs(pool, Sphere(N, box), N, dict(spread=s, target=1e-10,
                                                      max_generations=20000))
             print("| [-%g, %g] | %g | %g | %d/15 |" % (
                 box, box, s, median([f[2] for f in found]),
@@ -140,22 +143,65 @@ def threshold(pool):
                                       median([f[7] for f in found])))
 
 
+class SigmaWatch:
+    """A callback that keeps the largest step size after the first 200 generations."""
+
+    def __init__(self):
+        self.largest = 0.0
+
+    def __call__(self, opt):
+        if opt.generation > 200:
+            self.largest = max(self.largest, opt.step_size)
+
+
+def discus_run(args):
+    n, seed, kwargs = args
+    problem = Discus(n)
+    watch = SigmaWatch()
+    r = kavrex.minimize(problem, np.zeros(n), -problem.box, problem.box, seed=seed,
+                        callback=watch, **kwargs)
+    return r.fun, watch.largest
+
+
 def discus(pool):
-    print("rotated discus (condition 1e6), box [-5, 5], 100,000 evaluations at most,"
-          " min_step_size 1e-10: median over 15 seeds")
-    print("| N | settings | median final quality | final sigma (median) | parameters at a bound"
-          " (median) | runs with sigma at 0.1 |")
-    print("|---|---|---|---|---|---|")
+    budget = 200_000
+    print("rotated discus (condition 1e6), box [-5, 5], start at the centre, %d evaluations"
+          " at most, target 1e-10: 15 seeds" % budget)
+    print("| N | settings | median final quality | reached 1e-10 | runs whose sigma hit 0.1 after"
+          " generation 200 |")
+    print("|---|---|---|---|---|")
+    settings = (("spread 10 (default)", dict(spread=10.0)),
+                ("spread 1", dict(spread=1.0)),
+                ("spread 0.3", dict(spread=0.3)),
+                ("spread 0.1", dict(spread=0.1)),
+                ("popsize 40", dict(spread=10.0, popsize=40)),
+                ("restarts 5, min_step_size 1e-3", dict(restarts=5, min_step_size=1e-3)))
     for n in (30, 50):
-        for label, kwargs in (("spread 10", dict(spread=10.0)),
-                              ("spread 1", dict(spread=1.0)),
-                              ("spread 10, restarts 9", dict(spread=10.0, restarts=9))):
-            kwargs.update(max_evaluations=100_000, max_generations=None, min_step_size=1e-10,
-                          target=1e-10)
-            found = runs(pool, Discus(n), n, kwargs)
-            print("| %d | %s | %.3g | %.3g | %g | %d/15 |" % (
-                n, label, median([f[0] for f in found]), median([f[5] for f in found]),
-                median([f[6] for f in found]), sum(f[5] >= 0.0999 for f in found)))
+        for label, kwargs in settings:
+            kwargs = dict(dict(max_evaluations=budget, max_generations=None, min_step_size=1e-10,
+                               target=1e-10), **kwargs)
+            found = list(pool.map(discus_run, [(n, s, kwargs) for s in SEEDS]))
+            print("| %d | %s | %.3g | %d/15 | %d/15 |" % (
+                n, label, median([f[0] for f in found]), sum(f[0] <= 1e-10 for f in found),
+                sum(f[1] >= 0.1 for f in found)))
+
+
+def stall(_pool):
+    n = 30
+    problem = Discus(n)
+    print("rotated discus, N = %d, spread 10, seed 1: the parent (best of its generation)" % n)
+    print("| generation | best of generation | best so far | sigma | parent's parameters within"
+          " 1 % of a bound |")
+    print("|---|---|---|---|---|")
+    with kavrex.Optimizer(np.zeros(n), -problem.box, problem.box, 10.0, seed=1) as opt:
+        for g in range(1, 20001):
+            candidates = opt.ask()
+            qualities = [problem(x) for x in candidates]
+            parent = candidates[opt.tell(qualities)[0]]
+            if g in (1, 10, 30, 100, 300, 1000, 3000, 10000, 20000):
+                print("| %d | %.3g | %.3g | %.3g | %d |" % (
+                    g, min(qualities), opt.best_f, opt.step_size,
+                    np.sum(problem.box - np.abs(parent) < 0.01 * problem.box)))
 
 
 def cluster(_pool):
@@ -186,7 +232,7 @@ def cluster(_pool):
 
 
 if __name__ == "__main__":
-    what = sys.argv[1:] or ["restarts", "spread", "threshold", "discus", "cluster"]
+    what = sys.argv[1:] or ["restarts", "spread", "threshold", "discus", "stall", "cluster"]
     with ProcessPoolExecutor(WORKERS) as pool:
         for name in what:
             t = time.perf_counter()

@@ -124,7 +124,7 @@ def _candidates():
             yield os.path.join(f, n)
 
 
-def candidates():
+def candidates() -> list:
     """The paths looked at when KAVREX_LIBRARY is not set, in order; a bare
     file name is one the system's loader finds by itself."""
     return list(_candidates())
@@ -206,13 +206,13 @@ def _path_of(path):
     return path
 
 
-def library_path():
+def library_path() -> str:
     """The path of the loaded library (loading it if need be)."""
     library()
     return _loaded_path
 
 
-def version():
+def version() -> str:
     """The library's version text, e.g. '1.1.3.43'."""
     with lock:
         return library().get_DllVersion().decode("ascii")

@@ -9,9 +9,10 @@ from __future__ import annotations
 import csv
 import math
 import os
+from typing import List, Optional, Sequence, Union
 
 from .errors import ArgumentError, KavrexError
-from .minimize import HistoryEntry
+from .minimize import HistoryEntry, OptimizeResult
 
 FORMATS = (".png", ".svg", ".pdf")
 
@@ -48,7 +49,8 @@ def _quality_scale(axes, values):
         axes.set_yscale("symlog", linthresh=min(nonzero) if nonzero else 1.0)
 
 
-def plot(history, path, title=None):
+def plot(history: Union[OptimizeResult, Sequence[HistoryEntry], str, os.PathLike],
+         path: Union[str, os.PathLike], title: Optional[str] = None) -> None:
     """Draws the history (a minimize() result, its history, entries read
     with read_trace, or the path of a trace CSV) into path, PNG, SVG or PDF
     by its extension (in any case)."""
@@ -105,7 +107,7 @@ def plot(history, path, title=None):
     figure.savefig(path, format=extension[1:])
 
 
-def read_trace(path):
+def read_trace(path: Union[str, os.PathLike]) -> List[HistoryEntry]:
     """Reads a trace CSV (a header row naming COLUMNS, then x0, x1, ...;
     one row per generation) into HistoryEntry records."""
     with open(path, newline="") as f:

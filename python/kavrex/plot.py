@@ -54,7 +54,7 @@ class _PlotModule(types.ModuleType):
     # Importing this module binds kavrex.plot to it, in place of the
     # function of the same name; calling it keeps kavrex.plot(history,
     # path) working either way.
-    def __call__(self, history, path, title=None):
+    def __call__(self, history, path, title=None) -> None:
         return plot(history, path, title)
 
 

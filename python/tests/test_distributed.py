@@ -8,6 +8,8 @@ from problems import shifted_sphere
 distributed = pytest.importorskip("distributed")
 
 
+# tornado, under distributed 2022.12, warns of its own event-loop calls.
+@pytest.mark.filterwarnings("ignore::DeprecationWarning")
 def test_minimize_on_a_local_cluster():
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=False,
                                   dashboard_address=None) as cluster:
