@@ -274,7 +274,7 @@ def minimize(
                         break
                 message = _message(reason, opt, target, min_step_size, max_generations,
                                    max_evaluations)
-                runs.append(RunRecord(run, run_seed, lam, opt._told, opt.evaluations,
+                runs.append(RunRecord(run, run_seed, lam, opt.evaluations // lam, opt.evaluations,
                                       opt.best_f, tuple(opt.best_x.tolist()), reason))
             if reason != MIN_STEP_SIZE:
                 break

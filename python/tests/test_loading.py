@@ -20,17 +20,21 @@ PLACES = {
     "package": os.path.join("python", "kavrex", FILE),
     "beside": os.path.join("python", FILE),
     "build": os.path.join(_library._BUILD_FOLDERS[0], FILE),
+    "ld_path": os.path.join("prefix", "lib", FILE + ".1"),
 }
 
 SHOW = "import kavrex; print(kavrex.library_path()); print(kavrex.version())"
 
 
-def load_in_child(repository, env_value):
-    env = {k: v for k, v in os.environ.items() if k != _library.ENV_VARIABLE}
+def load_in_child(repository, env_value, ld_path=None):
+    env = {k: v for k, v in os.environ.items()
+           if k not in (_library.ENV_VARIABLE, "LD_LIBRARY_PATH")}
     env["PYTHONPATH"] = str(repository / "python")
     env["PYTHONDONTWRITEBYTECODE"] = "1"
     if env_value is not None:
         env[_library.ENV_VARIABLE] = env_value
+    if ld_path is not None:
+        env["LD_LIBRARY_PATH"] = ld_path
     return subprocess.run([sys.executable, "-c", SHOW], env=env, cwd=repository,
                           capture_output=True, text=True)
 
@@ -53,11 +57,13 @@ def place(repository, where):
     (["env", "package", "beside", "build"], "env"),
     (["package", "beside", "build"], "package"),
     (["beside", "build"], "beside"),
-    (["build"], "build"),
+    (["build", "ld_path"], "build"),
+    (["ld_path"], "ld_path"),    # where cmake --install --prefix P puts it, on LD_LIBRARY_PATH
 ])
 def test_search_order(repository, placed, found):
     paths = {where: place(repository, where) for where in placed}
-    child = load_in_child(repository, paths.get("env"))
+    ld_path = os.path.dirname(paths["ld_path"]) if "ld_path" in paths else None
+    child = load_in_child(repository, paths.get("env"), ld_path)
     assert child.returncode == 0, child.stderr
     path, version = child.stdout.split()
     assert os.path.samefile(path, paths[found])
