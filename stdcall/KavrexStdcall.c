@@ -5,8 +5,8 @@
  * lives in Kavrex.dll, so a process that calls both DLLs has one run.
  *
  * The exported names and ordinals come from Kavrex.def (KavrexStdcall.def is
- * made from it at build time); each export name maps to the wrapper
- * call_<name> here, whose arguments are those of the header. */
+ * made from it when the build is configured); each export name maps to the
+ * wrapper call_<name> here, whose arguments are those of the header. */
 #include "kavrex.h"
 
 void __stdcall call_freeDll(void) { freeDll(); }

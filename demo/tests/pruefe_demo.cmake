@@ -191,14 +191,14 @@ elseif(FALL STREQUAL "bild")
       melde("the command for the shell is '${hinweis}', expected '${soll}'")
     endif()
   endif()
-  # No path of this machine is compiled into the program, other than the
-  # build tree's run path on Linux.
-  file(STRINGS ${DEMO} texte)
-  foreach(t IN LISTS texte)
-    string(REPLACE "${BAU}/lib" "" t "${t}")
-    string(FIND "${t}" "${QUELLE}" stelle)
+  # The binding's folder is found when the program runs: neither the source
+  # tree's nor the build tree's is compiled in.
+  file(READ ${DEMO} programm HEX)
+  foreach(pfad ${QUELLE}/python ${BAU}/python)
+    string(HEX "${pfad}" pfad_hex)
+    string(FIND "${programm}" "${pfad_hex}" stelle)
     if(NOT stelle EQUAL -1)
-      melde("the program holds the path '${t}'")
+      melde("the program holds the path ${pfad}")
     endif()
   endforeach()
   # With Debian's Python and matplotlib the binding draws the picture.
