@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#if !defined(_WIN32)
+#include "befehl.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
-
-#ifndef KAVREX_DEMO_PYTHONPFAD
-#define KAVREX_DEMO_PYTHONPFAD ""
 #endif
 
 namespace {
@@ -22,16 +22,6 @@ const char *const Nirgendwo = "NUL";
 const char Pfadtrenner = ':';
 const char *const Nirgendwo = "/dev/null";
 #endif
-
-std::string quote_Argument(const std::string &text) {
-#if defined(_WIN32)
-    return "\"" + text + "\"";
-#else
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-#endif
-}
 
 // The exit status of the command, or -1 if it could not be run.
 int run_Befehl(const std::string &befehl) {
@@ -47,32 +37,48 @@ int run_Befehl(const std::string &befehl) {
 #endif
 }
 
-bool ist_Verzeichnis(const std::string &pfad) {
-    struct stat info;
-    return !pfad.empty() && stat(pfad.c_str(), &info) == 0 && (info.st_mode & S_IFDIR) != 0;
-}
-
-std::string find_Python() {
-    const char *gewaehlt = std::getenv("KAVREX_DEMO_PYTHON");
-    if (gewaehlt != nullptr && *gewaehlt != '\0') return gewaehlt;
-#if defined(_WIN32)
-    return "python";
-#else
-    return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-#endif
-}
-
 bool ist_Datei(const std::string &pfad) {
     struct stat info;
     return stat(pfad.c_str(), &info) == 0 && (info.st_mode & S_IFREG) != 0;
 }
 
-// Puts the binding of the source tree in front of PYTHONPATH, so that a
-// build tree finds the matching plot module without being installed.
+bool laeuft_still(const std::string &python, const std::string &code) {
+    return run_Befehl(quote_Argument(python) + " -c " + quote_Argument(code) + " >" + Nirgendwo +
+                      " 2>&1") == 0;
+}
+
+// Python's launcher on Windows is py (python.org's installer brings it);
+// where it is missing, python from the PATH.
+std::string find_Python() {
+    const char *gewaehlt = std::getenv("KAVREX_DEMO_PYTHON");
+    if (gewaehlt != nullptr && *gewaehlt != '\0') return gewaehlt;
+#if defined(_WIN32)
+    return laeuft_still("py", "pass") ? "py" : "python";
+#else
+    return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+#endif
+}
+
+std::string find_Programm() {
+#if defined(_WIN32)
+    char pfad[MAX_PATH];
+    const DWORD laenge = GetModuleFileNameA(nullptr, pfad, MAX_PATH);
+    return laenge > 0 && laenge < MAX_PATH ? std::string(pfad, laenge) : std::string();
+#else
+    char pfad[4096];
+    const ssize_t laenge = readlink("/proc/self/exe", pfad, sizeof pfad);
+    return laenge > 0 && static_cast<std::size_t>(laenge) < sizeof pfad
+               ? std::string(pfad, static_cast<std::size_t>(laenge))
+               : std::string();
+#endif
+}
+
+// Puts the binding beside the program's folder in front of PYTHONPATH, so
+// that the matching plot module is found without being installed.
 // Returns the folder put there, or "".
 std::string add_Bindung_zu_PYTHONPATH() {
-    const std::string bindung = KAVREX_DEMO_PYTHONPFAD;
-    if (!ist_Verzeichnis(bindung + "/kavrex")) return "";
+    const std::string bindung = make_Bindungsordner(find_Programm());
+    if (bindung.empty() || !ist_Datei(bindung + "/kavrex/plot.py")) return "";
     const char *bisher = std::getenv("PYTHONPATH");
     const std::string pfad =
         bisher != nullptr && *bisher != '\0' ? bindung + Pfadtrenner + bisher : bindung;
@@ -84,21 +90,23 @@ std::string add_Bindung_zu_PYTHONPATH() {
     return bindung;
 }
 
-bool laeuft_still(const std::string &python, const std::string &code) {
-    return run_Befehl(quote_Argument(python) + " -c " + quote_Argument(code) + " >" + Nirgendwo +
-                      " 2>&1") == 0;
-}
-
 // Why the plot module failed, as advice a user can act on.
 std::string find_Ursache(const std::string &python, int status) {
+#if defined(_WIN32)
+    const char *const python_holen = "install Python from python.org, which brings the py launcher";
+    const std::string matplotlib_holen = "py -m pip install matplotlib";
+#else
+    const char *const python_holen = "on Debian: apt-get install python3 python3-matplotlib";
+    const std::string matplotlib_holen = "on Debian: apt-get install python3-matplotlib";
+#endif
     if (!laeuft_still(python, "pass"))
-        return "there is no Python interpreter '" + python +
-               "' (on Debian: apt-get install python3 python3-matplotlib; elsewhere set "
-               "KAVREX_DEMO_PYTHON to one)";
+        return "there is no Python interpreter '" + python + "' (" + python_holen +
+               "; elsewhere set KAVREX_DEMO_PYTHON to one)";
     if (!laeuft_still(python, "import matplotlib"))
-        return "matplotlib is missing for " + python + " (on Debian: apt-get install python3-matplotlib)";
+        return "matplotlib is missing for " + python + " (" + matplotlib_holen + ")";
     if (!laeuft_still(python, "import kavrex.plot"))
-        return "the Kavrex Python binding (the python/ folder of the sources) is not on PYTHONPATH";
+        return "the Kavrex Python binding is not on PYTHONPATH (the python/ folder of the sources, "
+               "or python/ beside the folder of kavrex-demo)";
     return "the plot module ended with exit status " + std::to_string(status);
 }
 
@@ -107,12 +115,10 @@ std::string find_Ursache(const std::string &python, int status) {
 Bildergebnis draw_Bild(const std::string &spur, const std::string &bild) {
     const std::string bindung = add_Bindung_zu_PYTHONPATH();
     const std::string python = find_Python();
-    const std::string befehl = quote_Argument(python) + " -m kavrex.plot " + quote_Argument(spur) +
-                               " " + quote_Argument(bild);
     Bildergebnis b;
-    b.befehl = bindung.empty() ? befehl : "PYTHONPATH=" + quote_Argument(bindung) + " " + befehl;
+    b.befehl = make_Zeichenbefehl(python, spur, bild, bindung);
     std::remove(bild.c_str());
-    const int status = run_Befehl(befehl);
+    const int status = run_Befehl(make_Zeichenbefehl(python, spur, bild, ""));
     b.gezeichnet = status == 0 && ist_Datei(bild);
     if (status != 0)
         b.hinweis = find_Ursache(python, status);

@@ -4,8 +4,9 @@
 // which draws the best quality (log scale) and sigma against generations
 // with matplotlib.  The interpreter is $KAVREX_DEMO_PYTHON if set, else
 // /usr/bin/python3 where that exists (Debian's python3-matplotlib belongs to
-// it), else python3 from the PATH.  The binding of the source tree this demo
-// was built from is put in front of PYTHONPATH.
+// it), else python3 from the PATH; on Windows py, else python.  The binding
+// in python/ beside the program's folder (where the build copies it) is put
+// in front of PYTHONPATH.
 #ifndef KAVREX_DEMO_BILD_H
 #define KAVREX_DEMO_BILD_H
 

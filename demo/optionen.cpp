@@ -289,7 +289,7 @@ std::string get_Hilfetext() {
             "                         the best over all runs counts (default 0)\n"
             "  --trace FILE.csv       write one row per generation\n"
             "  --plot FILE.png|.svg   draw best quality and step size against generations\n"
-            "                         (python3 -m kavrex.plot, needs python3-matplotlib)\n"
+            "                         (the Python binding's kavrex.plot, needs matplotlib)\n"
             "  --jobs K               evaluate the offspring on K threads, 1 to "
          << Max_Jobs << " (default " << e.jobs
          << ")\n"

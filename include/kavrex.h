@@ -32,10 +32,12 @@
  *
  * Calling convention
  *   Every function uses the C calling convention, in which the caller removes
- *   the arguments (cdecl on 32-bit x86 Windows; KAVREX_CALL below).  A host
- *   that can only call the Windows standard convention (stdcall), such as a
- *   32-bit spreadsheet macro, needs a caller-cleans call or a small shim.
- *   Names are exported undecorated, on Windows also by ordinal.
+ *   the arguments (cdecl on 32-bit x86 Windows; KAVREX_CALL below).  A
+ *   32-bit host that can only call the Windows standard convention
+ *   (stdcall), such as a spreadsheet macro, loads KavrexStdcall.dll instead:
+ *   the same functions, names and ordinals, each a stdcall function that
+ *   calls this library's, so both DLLs share one run.  Names are exported
+ *   undecorated, on Windows also by ordinal.
  *
  * Floating point
  *   Every function that computes works in the default floating-point

@@ -1,6 +1,6 @@
 # Runs kavrex-demo as a user does and checks what it prints, writes and
 # returns.  -DDEMO=<program> -DEMULATOR=<wine or empty> -DFALL=<case>
-# -DARBEIT=<scratch folder>
+# -DARBEIT=<scratch folder> -DQUELLE=<source tree> -DBAU=<build tree>
 cmake_minimum_required(VERSION 3.25)
 
 set(fehler "")
@@ -172,6 +172,35 @@ elseif(FALL STREQUAL "bild")
   if(NOT EXISTS ${ARBEIT}/ohne.csv)
     melde("--plot without --trace left no trace beside the plot")
   endif()
+  # The command is one for the platform's shell, with the binding the build
+  # copied beside bin/ on PYTHONPATH.
+  string(REGEX MATCH "to draw it later: ([^\n]*)" _ "${aus}")
+  set(hinweis "${CMAKE_MATCH_1}")
+  if(EMULATOR)
+    set(zeichnen "\"${ARBEIT}/kein-python\" -m kavrex.plot \"${ARBEIT}/ohne.csv\" \"${ARBEIT}/ohne.png\"")
+    set(setzen "")
+    if(hinweis MATCHES "^set \"PYTHONPATH=[A-Z]:\\\\[^\"]+\\\\python\" && ")
+      set(setzen "${CMAKE_MATCH_0}")
+    endif()
+    if(setzen STREQUAL "" OR NOT hinweis STREQUAL "${setzen}${zeichnen}")
+      string(APPEND fehler "  the command for cmd.exe is '${hinweis}'\n")
+    endif()
+  else()
+    set(soll "PYTHONPATH='${BAU}/python' '${ARBEIT}/kein-python' -m kavrex.plot '${ARBEIT}/ohne.csv' '${ARBEIT}/ohne.png'")
+    if(NOT hinweis STREQUAL soll)
+      melde("the command for the shell is '${hinweis}', expected '${soll}'")
+    endif()
+  endif()
+  # The binding's folder is found when the program runs: neither the source
+  # tree's nor the build tree's is compiled in.
+  file(READ ${DEMO} programm HEX)
+  foreach(pfad ${QUELLE}/python ${BAU}/python)
+    string(HEX "${pfad}" pfad_hex)
+    string(FIND "${programm}" "${pfad_hex}" stelle)
+    if(NOT stelle EQUAL -1)
+      melde("the program holds the path ${pfad}")
+    endif()
+  endforeach()
   # With Debian's Python and matplotlib the binding draws the picture.
   if(NOT EMULATOR AND EXISTS /usr/bin/python3)
     execute_process(COMMAND /usr/bin/python3 -c "import matplotlib" RESULT_VARIABLE ohne_matplotlib

@@ -7,29 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 set(prefix ${ARBEIT}/prefix)
 file(REMOVE_RECURSE ${ARBEIT})
 
-function(laufe was)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE aus ERROR_VARIABLE aus
-    TIMEOUT 300)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${was} failed (${status}):\n${aus}")
-  endif()
-  set(ausgabe "${aus}" PARENT_SCOPE)
-endfunction()
-
-# Runs a built host; on Windows beside a copy of the DLL, as an
-# application ships it.
-function(starte_Host programm was)
-  if(WINDOWS)
-    get_filename_component(ordner ${programm} DIRECTORY)
-    file(COPY ${prefix}/bin/Kavrex.dll DESTINATION ${ordner})
-    laufe("${was}" ${EMULATOR} ${programm})
-  else()
-    laufe("${was}" ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${prefix}/${LIBDIR} ${programm})
-  endif()
-  if(NOT ausgabe MATCHES "Kavrex ${VERSION}: [0-9]+ generations")
-    message(FATAL_ERROR "${was} printed:\n${ausgabe}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/paket_hilfen.cmake)
 
 laufe("cmake --install" ${CMAKE_COMMAND} --install ${BAUM} --prefix ${prefix})
 
@@ -37,8 +15,8 @@ set(dateien include/kavrex.h ${LIBDIR}/cmake/Kavrex/KavrexConfig.cmake
   ${LIBDIR}/cmake/Kavrex/KavrexConfigVersion.cmake ${LIBDIR}/cmake/Kavrex/KavrexTargets.cmake
   ${LIBDIR}/pkgconfig/kavrex.pc)
 if(WINDOWS)
-  # The import library for MinGW, the module-definition file for MSVC's lib.
-  list(APPEND dateien bin/Kavrex.dll ${LIBDIR}/libKavrex.dll.a ${LIBDIR}/Kavrex.def)
+  # The import libraries for MinGW and MSVC, the module-definition file.
+  list(APPEND dateien bin/Kavrex.dll ${LIBDIR}/libKavrex.dll.a ${LIBDIR}/Kavrex.lib ${LIBDIR}/Kavrex.def)
 else()
   list(APPEND dateien ${LIBDIR}/libKavrex.so ${LIBDIR}/libKavrex.so.1)
 endif()

@@ -2,7 +2,9 @@
 # contract: every exported name with its ordinal, nothing else exported,
 # on Windows only the system DLLs imported, on Linux the SONAME.
 #
-# Input: BIBLIOTHEK, OBJDUMP, NM, DEF, MAP, ZIEL (linux | windows), PROZESSOR.
+# Input: BIBLIOTHEK, OBJDUMP, NM, DEF, MAP, ZIEL (linux | windows), PROZESSOR;
+# on Windows IMPORTE, the DLLs it may import from (sorted, separated by
+# commas), when a DLL builds on another one.
 
 # The library's interface: name and ordinal, the first fourteen
 # alphabetical, later additions after them.
@@ -157,9 +159,13 @@ else()
   if(NOT ist_namen STREQUAL soll_namen)
     melde("exported: '${ist_namen}'\n  expected: '${soll_namen}'")
   endif()
+  if(NOT DEFINED IMPORTE)
+    set(IMPORTE KERNEL32.dll,msvcrt.dll)
+  endif()
+  string(REPLACE "," ";" IMPORTE "${IMPORTE}")
   list(SORT importe)
-  if(NOT importe STREQUAL "KERNEL32.dll;msvcrt.dll")
-    melde("imports from '${importe}', expected only KERNEL32.dll and msvcrt.dll")
+  if(NOT importe STREQUAL IMPORTE)
+    melde("imports from '${importe}', expected only '${IMPORTE}'")
   endif()
 endif()
 

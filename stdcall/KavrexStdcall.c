@@ -1,0 +1,50 @@
+/* KavrexStdcall.dll: the exports of Kavrex.dll once more, each a stdcall
+ * function (the callee removes its arguments) that calls the cdecl one in
+ * Kavrex.dll.  It is meant for 32-bit hosts that can only call stdcall, such
+ * as a spreadsheet macro's Declare.  It keeps no state of its own: the run
+ * lives in Kavrex.dll, so a process that calls both DLLs has one run.
+ *
+ * The exported names and ordinals come from Kavrex.def (KavrexStdcall.def is
+ * made from it when the build is configured); each export name maps to the
+ * wrapper call_<name> here, whose arguments are those of the header. */
+#include "kavrex.h"
+
+void __stdcall call_freeDll(void) { freeDll(); }
+
+int __stdcall call_get_AnzahlMaximaleNachkommen(void) { return get_AnzahlMaximaleNachkommen(); }
+
+const char *__stdcall call_get_DllVersion(void) { return get_DllVersion(); }
+
+int __stdcall call_get_GenerationNummer(void) { return get_GenerationNummer(); }
+
+int __stdcall call_get_Nachkommen(Nachkommen *records) { return get_Nachkommen(records); }
+
+int __stdcall call_get_Nachkommen_Q(double *value, int row) { return get_Nachkommen_Q(value, row); }
+
+int __stdcall call_get_Nachkommen_std(double *values, int row) { return get_Nachkommen_std(values, row); }
+
+int __stdcall call_get_Nachkommen_w(double *values, int row) { return get_Nachkommen_w(values, row); }
+
+int __stdcall call_get_Nachkommen_y(double *values, int row) { return get_Nachkommen_y(values, row); }
+
+double __stdcall call_get_Schrittweite(void) { return get_Schrittweite(); }
+
+void __stdcall call_print_Matrix(Matrix m, int rows, int cols) { print_Matrix(m, rows, cols); }
+
+int __stdcall call_set_AnzahlMaximaleNachkommen(int count) { return set_AnzahlMaximaleNachkommen(count); }
+
+int __stdcall call_set_BesteNachkommen(const int *indices, int count) {
+    return set_BesteNachkommen(indices, count);
+}
+
+int __stdcall call_set_Startwerte(const double *Startwert, const double *Untergrenze,
+                                const double *Obergrenze, const double *Reservewerte,
+                                const double *Startstreuung, void *const *Parameterzeiger,
+                                int AnzahlParameter) {
+    return set_Startwerte(Startwert, Untergrenze, Obergrenze, Reservewerte, Startstreuung,
+                          Parameterzeiger, AnzahlParameter);
+}
+
+unsigned int __stdcall call_get_Saatwert(void) { return get_Saatwert(); }
+
+int __stdcall call_set_Saatwert(unsigned int seed) { return set_Saatwert(seed); }

@@ -1,0 +1,262 @@
+/* A 32-bit host that can only call stdcall functions, as a spreadsheet
+ * macro's Declare does: it loads KavrexStdcall.dll by name, calls every
+ * export through a stdcall function pointer and reads the stack pointer
+ * around each call.  A callee that leaves its arguments on the stack shows
+ * as a difference.  The whole run is then repeated through the cdecl
+ * Kavrex.dll with the same seed and must give the same bits.
+ *
+ * Built without optimisation and with a frame pointer, so that the two
+ * reads of the stack pointer sit right around the call and a wrong callee
+ * is counted and reported instead of crashing the host. */
+#include <windows.h>
+
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "kavrex.h"
+
+typedef void(__stdcall *Ruf_leer)(void);
+typedef int(__stdcall *Ruf_int)(void);
+typedef const char *(__stdcall *Ruf_text)(void);
+typedef double(__stdcall *Ruf_double)(void);
+typedef unsigned int(__stdcall *Ruf_unsigned)(void);
+typedef int(__stdcall *Ruf_mit_int)(int);
+typedef int(__stdcall *Ruf_mit_unsigned)(unsigned int);
+typedef int(__stdcall *Ruf_Datensaetze)(Nachkommen *);
+typedef int(__stdcall *Ruf_Zeile)(double *, int);
+typedef void(__stdcall *Ruf_Matrix)(Matrix, int, int);
+typedef int(__stdcall *Ruf_Rangfolge)(const int *, int);
+typedef int(__stdcall *Ruf_Start)(const double *, const double *, const double *, const double *,
+                                  const double *, void *const *, int);
+
+/* The exports as the stdcall host declares them. */
+static struct {
+    Ruf_leer freeDll;
+    Ruf_int get_AnzahlMaximaleNachkommen;
+    Ruf_text get_DllVersion;
+    Ruf_int get_GenerationNummer;
+    Ruf_Datensaetze get_Nachkommen;
+    Ruf_Zeile get_Nachkommen_Q, get_Nachkommen_std, get_Nachkommen_w, get_Nachkommen_y;
+    Ruf_double get_Schrittweite;
+    Ruf_Matrix print_Matrix;
+    Ruf_mit_int set_AnzahlMaximaleNachkommen;
+    Ruf_Rangfolge set_BesteNachkommen;
+    Ruf_Start set_Startwerte;
+    Ruf_unsigned get_Saatwert;
+    Ruf_mit_unsigned set_Saatwert;
+} S;
+
+static int fehler = 0;
+static long aufrufe = 0, verschobene = 0, verschiebung = 0;
+static int still = 0;
+
+static void pruefe(int bedingung, const char *was) {
+    if (!bedingung) {
+        fprintf(stderr, "stdcall_host: %s\n", was);
+        fehler = 1;
+    }
+}
+
+#define ESP() ({ uintptr_t e_; __asm__ volatile("movl %%esp, %0" : "=r"(e_) : : "memory"); e_; })
+
+static void zaehle_Aufruf(const char *aufruf, uintptr_t vor, uintptr_t nach) {
+    ++aufrufe;
+    if (vor != nach) {
+        if (verschobene++ < 5 && !still)
+            fprintf(stderr, "stdcall_host: %s moved the stack pointer by %ld bytes\n", aufruf,
+                    (long)(vor - nach));
+        verschiebung += (long)(vor - nach);
+    }
+}
+
+/* The call, with the stack pointer read before and after it. */
+#define GEPRUEFT(aufruf)                                  \
+    ({                                                    \
+        const uintptr_t vor_ = ESP();                     \
+        const __typeof__(aufruf) r_ = aufruf;             \
+        zaehle_Aufruf(#aufruf, vor_, ESP());              \
+        r_;                                               \
+    })
+#define GEPRUEFT_LEER(aufruf)                             \
+    do {                                                  \
+        const uintptr_t vor_ = ESP();                     \
+        aufruf;                                           \
+        zaehle_Aufruf(#aufruf, vor_, ESP());              \
+    } while (0)
+
+/* One routine reads a run both ways: through the stdcall pointers, each
+ * call checked, or through the cdecl functions of the header. */
+#define RUF(name, ...) (stdcall ? GEPRUEFT(S.name(__VA_ARGS__)) : name(__VA_ARGS__))
+
+#define N 5
+#define LAMBDA 10
+#define SAATWERT 20261224u
+
+typedef struct {
+    uint64_t *werte;
+    size_t anzahl, platz;
+} Bits;
+
+static void nimm(Bits *b, double x) {
+    if (b->anzahl == b->platz) {
+        b->platz = b->platz ? 2 * b->platz : 4096;
+        b->werte = realloc(b->werte, b->platz * sizeof *b->werte);
+        if (!b->werte) exit(2);
+    }
+    memcpy(&b->werte[b->anzahl++], &x, sizeof x);
+}
+
+static double quality(const double *x) {
+    double q = 0.0;
+    for (int i = 0; i < N; ++i) q += (x[i] - 0.5 * i) * (x[i] - 0.5 * i);
+    return q;
+}
+
+/* A whole run from SAATWERT: every value a host can read of every
+ * generation goes into b; the generations are ranked by quality. */
+static double lies_Lauf(int stdcall, Bits *b) {
+    double start[N], lower[N], upper[N], spread[N];
+    for (int i = 0; i < N; ++i) {
+        start[i] = 0.0;
+        lower[i] = -5.0;
+        upper[i] = 5.0;
+        spread[i] = 10.0;
+    }
+    double best = 1e300;
+    pruefe(RUF(set_Saatwert, SAATWERT) == 1, "set_Saatwert");
+    pruefe(RUF(set_AnzahlMaximaleNachkommen, 0) == 0, "set_AnzahlMaximaleNachkommen");
+    if (!RUF(set_Startwerte, start, lower, upper, NULL, spread, NULL, N)) {
+        pruefe(0, "set_Startwerte refused the start");
+        return best;
+    }
+    pruefe(RUF(get_Saatwert) == SAATWERT, "get_Saatwert after the start");
+    while (RUF(get_Schrittweite) >= 1e-9 && RUF(get_GenerationNummer) <= 1000) {
+        double x[LAMBDA][N], v[N], q[LAMBDA];
+        Nachkommen records[LAMBDA];
+        int rank[LAMBDA];
+        nimm(b, RUF(get_Schrittweite));
+        nimm(b, RUF(get_GenerationNummer));
+        for (int k = 0; k < LAMBDA; ++k) {
+            pruefe(RUF(get_Nachkommen_y, x[k], k) == 1, "get_Nachkommen_y");
+            for (int i = 0; i < N; ++i) nimm(b, x[k][i]);
+            pruefe(RUF(get_Nachkommen_w, v, k) == 1, "get_Nachkommen_w");
+            for (int i = 0; i < N; ++i) nimm(b, v[i]);
+            pruefe(RUF(get_Nachkommen_std, v, k) == 1, "get_Nachkommen_std");
+            for (int i = 0; i < N; ++i) nimm(b, v[i]);
+            pruefe(RUF(get_Nachkommen_Q, v, k) == 1, "get_Nachkommen_Q");
+            nimm(b, v[0]);
+            q[k] = quality(x[k]);
+        }
+        pruefe(RUF(get_Nachkommen, records) == 1, "get_Nachkommen");
+        for (int k = 0; k < LAMBDA; ++k)
+            for (int i = 0; i < N; ++i) nimm(b, records[k].y[i][0]);
+        for (int k = 0; k < LAMBDA; ++k) {
+            int j = k;
+            for (; j > 0 && q[rank[j - 1]] > q[k]; --j) rank[j] = rank[j - 1];
+            rank[j] = k;
+        }
+        if (q[rank[0]] < best) best = q[rank[0]];
+        pruefe(RUF(set_BesteNachkommen, rank, LAMBDA) == 1, "set_BesteNachkommen");
+    }
+    return best;
+}
+
+static FARPROC lade(HMODULE dll, const char *name) {
+    FARPROC f = GetProcAddress(dll, name);
+    if (!f) {
+        fprintf(stderr, "stdcall_host: KavrexStdcall.dll does not export %s\n", name);
+        exit(1);
+    }
+    return f;
+}
+
+#define LADE(name) (S.name = (__typeof__(S.name))(void (*)(void))lade(dll, #name))
+
+int main(void) {
+    HMODULE dll = LoadLibraryA("KavrexStdcall.dll");
+    if (!dll) {
+        fprintf(stderr, "stdcall_host: cannot load KavrexStdcall.dll (error %lu)\n", GetLastError());
+        return 1;
+    }
+    LADE(freeDll);
+    LADE(get_AnzahlMaximaleNachkommen);
+    LADE(get_DllVersion);
+    LADE(get_GenerationNummer);
+    LADE(get_Nachkommen);
+    LADE(get_Nachkommen_Q);
+    LADE(get_Nachkommen_std);
+    LADE(get_Nachkommen_w);
+    LADE(get_Nachkommen_y);
+    LADE(get_Schrittweite);
+    LADE(print_Matrix);
+    LADE(set_AnzahlMaximaleNachkommen);
+    LADE(set_BesteNachkommen);
+    LADE(set_Startwerte);
+    LADE(get_Saatwert);
+    LADE(set_Saatwert);
+
+    /* The check sees the fault it is for: a cdecl function called as
+     * stdcall leaves its argument on the stack. */
+    {
+        const Ruf_mit_unsigned falsch = (Ruf_mit_unsigned)(void (*)(void))set_Saatwert;
+        const long vorher = verschiebung;
+        still = 1;
+        (void)GEPRUEFT(falsch(1u));
+        still = 0;
+        pruefe(verschiebung - vorher == -4 || verschiebung - vorher == 4,
+               "a cdecl function called as stdcall went unnoticed");
+        aufrufe = verschobene = verschiebung = 0;
+    }
+
+    /* The values outside a run, and one library behind both DLLs. */
+    const int stdcall = 1;
+    pruefe(RUF(get_DllVersion) == get_DllVersion(), "the version text is not Kavrex.dll's");
+    pruefe(strcmp(RUF(get_DllVersion), "1.1.3.43") == 0, "get_DllVersion");
+    pruefe(RUF(get_AnzahlMaximaleNachkommen) == 10, "get_AnzahlMaximaleNachkommen");
+    {
+        double zeile[2] = {1.5, -2.0};
+        double *zeilen[1] = {zeile};
+        GEPRUEFT_LEER(S.print_Matrix(zeilen, 1, 2));
+    }
+
+    Bits ueber_stdcall = {0}, ueber_cdecl = {0};
+    const double best = lies_Lauf(1, &ueber_stdcall);
+    pruefe(best < 1e-10, "the run did not reach its target");
+    pruefe(get_GenerationNummer() == RUF(get_GenerationNummer),
+           "Kavrex.dll does not see the run of KavrexStdcall.dll");
+
+    /* Refusals leave the stack alone too. */
+    {
+        double v[N], d[N] = {0};
+        pruefe(RUF(set_Startwerte, d, d, d, NULL, d, NULL, N) == 0, "a second start was accepted");
+        pruefe(RUF(get_Nachkommen_y, v, LAMBDA) == 0, "row 10 was served");
+        pruefe(RUF(set_BesteNachkommen, NULL, 3) == 0, "a NULL ranking was accepted");
+    }
+    GEPRUEFT_LEER(S.freeDll());
+    pruefe(RUF(get_Nachkommen, NULL) == 0, "get_Nachkommen after freeDll");
+    const long stdcall_aufrufe = aufrufe;
+
+    lies_Lauf(0, &ueber_cdecl);
+    freeDll();
+    int gleich = ueber_stdcall.anzahl == ueber_cdecl.anzahl;
+    for (size_t i = 0; gleich && i < ueber_stdcall.anzahl; ++i)
+        if (ueber_stdcall.werte[i] != ueber_cdecl.werte[i]) {
+            fprintf(stderr, "stdcall_host: value %u of the runs differs\n", (unsigned)i);
+            gleich = 0;
+        }
+    pruefe(gleich, "the stdcall run and the cdecl run differ");
+    if (verschobene) {
+        fprintf(stderr, "stdcall_host: %ld of %ld calls moved the stack pointer, by %ld bytes in all\n",
+                verschobene, aufrufe, verschiebung);
+        fehler = 1;
+    }
+    printf("stdcall_host: %ld stdcall calls, stack pointer unchanged after each: %s; "
+           "%u values of the run, the same through Kavrex.dll: %s\n",
+           stdcall_aufrufe, verschobene ? "no" : "yes", (unsigned)ueber_stdcall.anzahl,
+           gleich ? "yes" : "no");
+    free(ueber_stdcall.werte);
+    free(ueber_cdecl.werte);
+    return fehler;
+}
