@@ -85,6 +85,24 @@ TEST(Zerlegung, TwoByTwo) {
     EXPECT_NEAR(z.z(0, 1), z.z(1, 1), 1e-15);   // proportional to (1, 1)
 }
 
+// A coupling so far below its diagonal gap that the QL shift p, or the
+// p + r = 2p it divides by, overflows: with the zero diagonal above it the
+// tolerance is 0 too.  The coupling is neglected (the eigenvalues move by
+// e^2 / gap, far below an ulp); it used to give NaN.
+TEST(Zerlegung, CouplingTooSmallForItsGapIsNeglected) {
+    const double luecke = 1.7304742412741558;
+    for (double kopplung : {-9.0004987338731707e-309, 1e-310}) {
+        Zerlegung z(2);
+        z.a(0, 1) = z.a(1, 0) = kopplung;
+        z.a(1, 1) = luecke;
+        z.zerlege();
+        EXPECT_EQ(z.d[0], 0.0) << kopplung;
+        EXPECT_EQ(z.d[1], luecke) << kopplung;
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k < 2; ++k) EXPECT_EQ(z.z(i, k), i == k ? 1.0 : 0.0) << kopplung;
+    }
+}
+
 // z * diag(d) * z^T reproduces the input and z^T * z is the identity, within
 // a few hundred ulps of the matrix's size; d ascends.
 TEST(Zerlegung, RandomSymmetricMatricesAreReproduced) {
