@@ -159,9 +159,9 @@ void update_Schrittweite(int n) {
     const double chi = z.Erwartung_chiN;
     z.Schrittweite = z.Schrittweite * std::exp(((laenge - chi) / chi) / z.Daempfung);
     if (z.Schrittweite >= Schrittweite_Obergrenze) z.Schrittweite = Schrittweite_Obergrenze;
-    // A run whose mean no longer moves keeps shrinking sigma; below the
-    // smallest normal double the path update's division by sigma would
-    // overflow and turn the run into NaN.
+    // A host can keep shrinking sigma (by ranking the shortest step first,
+    // say); below the smallest normal double the path update's division by
+    // sigma would overflow and turn the run into NaN.
     if (z.Schrittweite < Schrittweite_Untergrenze) z.Schrittweite = Schrittweite_Untergrenze;
 }
 
