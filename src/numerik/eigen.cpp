@@ -1,7 +1,7 @@
 #include "eigen.h"
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 #include "vektorisierung.h"
