@@ -446,11 +446,21 @@ void sortiere_Eigenwerte(double *d, int n, double *zt) {
 // the matrix itself and the eigenvalues 4^k times the scaled ones.  Only
 // the lower triangle is read, so only it is scaled.  Returns k.
 int skaliere_Matrix(double *a, int n) {
-    double groesste = 0;
+    // Four running maxima, so that the comparisons do not wait on each
+    // other: a maximum does not depend on the order.
+    double m0 = 0, m1 = 0, m2 = 0, m3 = 0;
     for (int i = 0; i < n; ++i) {
         const double *r = zeile(a, n, i);
-        for (int j = 0; j <= i; ++j) groesste = std::max(groesste, std::fabs(r[j]));
+        int j = 0;
+        for (; j + 4 <= i + 1; j += 4) {
+            m0 = std::max(m0, std::fabs(r[j]));
+            m1 = std::max(m1, std::fabs(r[j + 1]));
+            m2 = std::max(m2, std::fabs(r[j + 2]));
+            m3 = std::max(m3, std::fabs(r[j + 3]));
+        }
+        for (; j <= i; ++j) m0 = std::max(m0, std::fabs(r[j]));
     }
+    const double groesste = std::max(std::max(m0, m1), std::max(m2, m3));
     const bool zu_gross = groesste > Groesste_ungeteilte;
     const bool zu_klein = groesste > 0 && groesste < Kleinste_ungeteilte;
     if (!zu_gross && !zu_klein) return 0;
