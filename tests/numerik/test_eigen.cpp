@@ -173,7 +173,8 @@ TEST(Zerlegung, EveryScaleGivesTheDecompositionOfTheUnscaledMatrix) {
         return a;
     };
     const double gut[n] = {1, 1.5, 2, 2.5, 3, 4}, schlecht[n] = {1, 1e-3, 1e-5, 1e-8, 1e-10, 1e-12};
-    // Wilson's matrix: small integers, so that even its subnormal copy is exact.
+    // Wilson's matrix beside a 2 x 2 block: small integers, so that even the
+    // subnormal copy is exact.
     const double wilson[] = {10, 7, 8, 7, 0, 0, 7, 5, 6, 5, 0, 0, 8, 6, 10, 9, 0, 0,
                              7, 5, 9, 10, 0, 0, 0, 0, 0, 0, 3, 1, 0, 0, 0, 0, 1, 3};
     struct Matrixfall {
