@@ -10,8 +10,10 @@
 //   - a refused call changes nothing the accessors show;
 //   - nothing is written outside a caller's array (guard values on both
 //     sides of every output array and of the record array);
-//   - a run of finite inputs hands out only finite values, its step size
-//     stays in (0, 0.1], and the records agree with the row accessors.
+//   - every run hands out only finite values, whatever its spreads (0 and
+//     subnormal ones included; the start refuses inputs that are not
+//     finite), its step size stays in (0, 0.1], and the records agree with
+//     the row accessors.
 // A fault aborts with a message, which libFuzzer keeps as a crash input.
 //
 // Input format: one byte chooses the call (modulo Anzahl_Aufrufe), the
@@ -106,7 +108,6 @@ struct Modell {
     int anzahl;           // last set_AnzahlMaximaleNachkommen
     int generation;
     int erster_eintrag;   // first entry of the selection list
-    bool endlich;         // the run must hand out finite values only
     std::vector<Nachkommen> records;  // last get_Nachkommen of this run, or empty
 };
 
@@ -145,7 +146,7 @@ struct Ausgabe {
         for (int i = 0; i < n; ++i) {
             const double x = feld[Schutz + i];
             if (ist_Schutz(x)) melde("output element left unwritten", i);
-            if (M.endlich && !std::isfinite(x)) melde("value handed out not finite", i);
+            if (!std::isfinite(x)) melde("value handed out not finite", i);
         }
     }
 };
@@ -215,7 +216,7 @@ void pruefe_Werte() {
     if (v == nullptr || std::strcmp(v, Version) != 0) melde("version text changed");
     if (get_GenerationNummer() != M.generation) melde("generation count", get_GenerationNummer(), M.generation);
     const double s = get_Schrittweite();
-    if (M.lauf && M.endlich && !(s > 0 && s <= 0.1)) melde("step size outside (0, 0.1]");
+    if (M.lauf && !(s > 0 && s <= 0.1)) melde("step size outside (0, 0.1]");
 }
 
 void pruefe_ohne_Lauf() {
@@ -280,18 +281,6 @@ void rufe_set_AnzahlMaximaleNachkommen(Eingabe &e) {
     M.anzahl = count;
 }
 
-// Runs whose values the library keeps finite: those with spreads of 0 or
-// of at least 1e-50 (the start refuses those beyond 1e150).  Smaller ones
-// give a covariance whose decomposition works in the subnormal range (see
-// Robustness in README.md).
-bool gewoehnlich(const std::vector<double> &s) {
-    for (double v : s) {
-        const double a = std::fabs(v);
-        if (a != 0 && !(a >= 1e-50)) return false;
-    }
-    return true;
-}
-
 void rufe_set_Startwerte(Eingabe &e) {
     const int n = lies_Bereich(e, -2, 40);
     const std::uint8_t null = lies(e);
@@ -341,7 +330,6 @@ void rufe_set_Startwerte(Eingabe &e) {
     M.lambda = M.anzahl != 0 ? M.anzahl : 10;
     M.generation = 1;
     M.erster_eintrag = 1;
-    M.endlich = gewoehnlich(s);
     M.records.clear();
     if (get_Schrittweite() != 0.01) melde("a run does not start at step size 0.01");
 }
@@ -441,8 +429,7 @@ void rufe_get_Nachkommen(Eingabe &e) {
         if (!M.records.empty() && (neu[k].w != M.records[k].w || neu[k].std != M.records[k].std))
             melde("w or std moved during the run", k);
         for (int i = 0; i < M.n; ++i)
-            if (M.endlich && !(std::isfinite(neu[k].y[i][0]) && std::isfinite(neu[k].w[i][0]) &&
-                               std::isfinite(neu[k].std[i][0])))
+            if (!(std::isfinite(neu[k].y[i][0]) && std::isfinite(neu[k].w[i][0]) && std::isfinite(neu[k].std[i][0])))
                 melde("record value not finite", k, i);
     }
     // The records show what the row accessors serve, to the bit.

@@ -122,8 +122,8 @@ KAVREX_API int KAVREX_CALL get_GenerationNummer(void);
 /*
  * The global step size sigma in angle units: 0.0 after load, 0.01 right
  * after set_Startwerte, then as adapted, never above 0.1 and never below
- * the smallest normal double (about 2.2e-308, where a run whose mean no
- * longer moves ends up).  freeDll leaves it unchanged.
+ * the smallest normal double (about 2.2e-308, where a host that keeps
+ * shrinking it ends up).  freeDll leaves it unchanged.
  */
 KAVREX_API double KAVREX_CALL get_Schrittweite(void);
 

@@ -1,5 +1,6 @@
 #include "eigen.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cmath>
 
@@ -10,6 +11,9 @@ namespace {
 // This decimal constant, not the machine epsilon: the tolerance it gives is
 // part of where the iteration stops.
 const double Eps = 2.22e-16;
+// Beyond these largest magnitudes a matrix is decomposed at a scale.
+const double Groesste_ungeteilte = 0x1p500;
+const double Kleinste_ungeteilte = 0x1p-500;
 
 }  // namespace
 
@@ -431,6 +435,43 @@ void sortiere_Eigenwerte(double *d, int n, double *zt) {
     }
 }
 
+// The QL iteration multiplies couplings of the size of the matrix with
+// each other, and the reduction squares its rows.  Above 2^500 those
+// products overflow; below 2^-500 they fall into the subnormal range, lose
+// digits and at last vanish, so that the decomposition no longer belongs to
+// the matrix.  Such a matrix is decomposed at a scale 2^-2k near 1
+// instead: multiplying by a power of two that keeps the result normal is
+// exact (a subnormal entry scaled up included), and every step of both
+// stages is homogeneous in the matrix, so the eigenvectors are those of
+// the matrix itself and the eigenvalues 4^k times the scaled ones.  Only
+// the lower triangle is read, so only it is scaled.  Returns k.
+int skaliere_Matrix(double *a, int n) {
+    // Four running maxima, so that the comparisons do not wait on each
+    // other: a maximum does not depend on the order.
+    double m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+    for (int i = 0; i < n; ++i) {
+        const double *r = zeile(a, n, i);
+        int j = 0;
+        for (; j + 4 <= i + 1; j += 4) {
+            m0 = std::max(m0, std::fabs(r[j]));
+            m1 = std::max(m1, std::fabs(r[j + 1]));
+            m2 = std::max(m2, std::fabs(r[j + 2]));
+            m3 = std::max(m3, std::fabs(r[j + 3]));
+        }
+        for (; j <= i; ++j) m0 = std::max(m0, std::fabs(r[j]));
+    }
+    const double groesste = std::max(std::max(m0, m1), std::max(m2, m3));
+    const bool zu_gross = groesste > Groesste_ungeteilte;
+    const bool zu_klein = groesste > 0 && groesste < Kleinste_ungeteilte;
+    if (!zu_gross && !zu_klein) return 0;
+    const int k = std::ilogb(groesste) / 2;
+    for (int i = 0; i < n; ++i) {
+        double *r = zeile(a, n, i);
+        for (int j = 0; j <= i; ++j) r[j] = std::ldexp(r[j], -2 * k);
+    }
+    return k;
+}
+
 }  // namespace
 
 KAVREX_VEKTORKERN
@@ -452,9 +493,13 @@ void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat)
             // An infinite e[l] could otherwise stay above tol for ever.
             do {
                 // A coupling so small against its diagonal gap that the shift
-                // overflows is below what the block can resolve: neglect it
-                // rather than let the infinite shift turn the run into NaN.
-                if (std::isinf((d[l + 1] - d[l]) / (2 * e[l]))) {
+                // p, or p + r = 2p the step divides by, overflows is below
+                // what the block can resolve: neglect it rather than let the
+                // infinite shift turn the run into NaN.  (The tolerance is
+                // no help there: it follows the diagonal so far, which may
+                // be 0 while the gap further down is not.)
+                const double shift = (d[l + 1] - d[l]) / (2 * e[l]);
+                if (std::isinf(shift + shift)) {
                     e[l] = 0;
                     break;
                 }
@@ -467,9 +512,11 @@ void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat)
     sortiere_Eigenwerte(d, n, zt);
 }
 
-void zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt, Zufallsvorrat *vorrat) {
+int zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt, Zufallsvorrat *vorrat) {
+    const int k = skaliere_Matrix(a, n);
     reduce_Tridiagonal(a, n, d, e, g);
     for (int i = 0; i < n; ++i)
         for (int k = 0; k < n; ++k) zeile(zt, n, k)[i] = zeile(a, n, i)[k];
     solve_Eigen(d, e, n, zt, vorrat);
+    return k;
 }

@@ -30,10 +30,14 @@ void reduce_Tridiagonal(double *a, int n, double *d, double *e, double *g);
 // drawn along the way (see zufallsvorrat.h); some may be left open.
 void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat = nullptr);
 
-// a (destroyed) = zt^T * diag(d) * zt: both stages, with the transposition
-// between them into zt.  g is working storage of 2n doubles; vorrat as
-// for solve_Eigen.
-void zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt,
-                         Zufallsvorrat *vorrat = nullptr);
+// a (destroyed) = zt^T * diag(d * 4^k) * zt for the k returned: both
+// stages, with the transposition between them into zt.  A matrix whose
+// largest magnitude (in the lower triangle) lies outside [2^-500, 2^500]
+// is decomposed as 2^-2k a, with k = ilogb(largest) / 2, and d holds that
+// matrix's eigenvalues; otherwise k = 0 and a is decomposed as it is.  The
+// roots of the eigenvalues are then 2^k sqrt(d), exact at every scale.
+// g is working storage of 2n doubles; vorrat as for solve_Eigen.
+int zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt,
+                        Zufallsvorrat *vorrat = nullptr);
 
 #endif

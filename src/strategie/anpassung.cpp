@@ -16,7 +16,6 @@ namespace {
 
 const double Schrittweite_Obergrenze = 0.1;
 const double Schrittweite_Untergrenze = std::numeric_limits<double>::min();
-const double Groesste_ungeteilte_Kovarianz = 0x1p500;
 
 // The selection list entry i as it will stand after the report.
 int eintrag_nach_Bericht(const int *indices, int kept, int i) {
@@ -129,16 +128,14 @@ void update_Pfade(int n) {
 // symmetric again: ((1 - c_cov) C + c_cov p p^T) and its transpose, averaged.
 // Both updated elements of a pair are computed where the pair is needed,
 // each exactly as the update gives it, and the result goes to the new C and
-// to the matrix to decompose at once.  Returns the largest magnitude, taken
-// in two running maxima: a maximum does not depend on the order.
-double update_Kovarianz(int n) {
+// to the matrix to decompose at once.
+void update_Kovarianz(int n) {
     Strategiezustand &z = Zustand;
     const double ccov = z.Lernrate_cov;
     const double *c = z.Kovarianz;
     const double *alt = z.Pfad_c_alt;
     double *p = z.Hilfsmatrix_P;
     double *a = z.Hilfsmatrix_A;
-    double g0 = 0, g1 = 0;
     for (int i = 0; i < n; ++i) {
         const std::ptrdiff_t zeile = static_cast<std::ptrdiff_t>(i) * n;
         const double pi = alt[i];
@@ -150,16 +147,8 @@ double update_Kovarianz(int n) {
             p[zeile + j] = wert;
             a[zeile + j] = wert;
         }
-        const double *neu = a + zeile;
-        int j = 0;
-        for (; j + 2 <= n; j += 2) {
-            g0 = std::max(g0, std::fabs(neu[j]));
-            g1 = std::max(g1, std::fabs(neu[j + 1]));
-        }
-        if (j < n) g0 = std::max(g0, std::fabs(neu[j]));
     }
     std::swap(z.Kovarianz, z.Hilfsmatrix_P);
-    return std::max(g0, g1);
 }
 
 void update_Schrittweite(int n) {
@@ -170,33 +159,19 @@ void update_Schrittweite(int n) {
     const double chi = z.Erwartung_chiN;
     z.Schrittweite = z.Schrittweite * std::exp(((laenge - chi) / chi) / z.Daempfung);
     if (z.Schrittweite >= Schrittweite_Obergrenze) z.Schrittweite = Schrittweite_Obergrenze;
-    // A run whose mean no longer moves keeps shrinking sigma; below the
-    // smallest normal double the path update's division by sigma would
-    // overflow and turn the run into NaN.
+    // A host can keep shrinking sigma (by ranking the shortest step first,
+    // say); below the smallest normal double the path update's division by
+    // sigma would overflow and turn the run into NaN.
     if (z.Schrittweite < Schrittweite_Untergrenze) z.Schrittweite = Schrittweite_Untergrenze;
 }
 
-// The QL iteration multiplies couplings of the size of C with each other;
-// above 2^500 those products overflow and the run turns into NaN.  Such a
-// covariance (only a start with an enormous spread gives one) is
-// decomposed at a scale 2^-2k near 1 instead.  Scaling by a power of two
-// changes no digit where nothing overflows, so B is the same and D is
-// 2^k times the root of what the scaled decomposition gives.  Returns k.
-int skaliere_Kovarianz(double *a, std::ptrdiff_t elemente, double groesste) {
-    if (!(groesste > Groesste_ungeteilte_Kovarianz)) return 0;
-    const int k = std::ilogb(groesste) / 2;
-    for (std::ptrdiff_t i = 0; i < elemente; ++i) a[i] = std::ldexp(a[i], -2 * k);
-    return k;
-}
-
-// a holds C, groesste its largest magnitude.
-void zerlege_Kovarianz(int n, double groesste) {
+// a holds C.  The decomposition takes a covariance of any size at a scale
+// 2^-2k of its own, so D is 2^k times the roots it gives.
+void zerlege_Kovarianz(int n) {
     Strategiezustand &z = Zustand;
-    double *a = z.Hilfsmatrix_A;
-    const std::ptrdiff_t elemente = static_cast<std::ptrdiff_t>(n) * n;
-    const int k = skaliere_Kovarianz(a, elemente, groesste);
     Zufallsvorrat vorrat = begin_Vorrat();
-    zerlege_Symmetrisch(a, n, z.Diagonale_d, z.Nebendiagonale_e, z.Hilfsvektor_g, z.Hilfsmatrix_Z, &vorrat);
+    const int k = zerlege_Symmetrisch(z.Hilfsmatrix_A, n, z.Diagonale_d, z.Nebendiagonale_e, z.Hilfsvektor_g,
+                                      z.Hilfsmatrix_Z, &vorrat);
     end_Vorrat(vorrat);
     // Rounding can leave a tiny negative eigenvalue of a covariance that is
     // positive semi-definite; its root is 0, not NaN.  (max keeps -0 and NaN
@@ -212,7 +187,7 @@ void zerlege_Kovarianz(int n, double groesste) {
 void adapt_Strategie() {
     const int n = Zustand.AnzahlParameter;
     update_Pfade(n);
-    const double groesste = update_Kovarianz(n);
+    update_Kovarianz(n);
     update_Schrittweite(n);
-    zerlege_Kovarianz(n, groesste);
+    zerlege_Kovarianz(n);
 }

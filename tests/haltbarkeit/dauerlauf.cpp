@@ -2,10 +2,14 @@
 // for as long as it likes, also long after the search has converged or on a
 // problem whose candidates it cannot tell apart, so after every report this
 // checks what a host relies on: every value it is handed is finite, the step
-// size stays in (0, 0.1], B * D^2 * B^T reproduces C, and the process does
-// not grow.
+// size stays in (0, 0.1], B * L * B^T reproduces C to 1e-10 of max|C| in
+// every generation (L the eigenvalues the decomposition found, D^2 where
+// they are positive), and the process does not grow.  Besides runs from an
+// ordinary start, runs whose spreads of 1e-60 and 1e-300 freeze the mean
+// from the first generation: their covariance decays from 1e-120 into the
+// subnormal range, or is 0 from the start.
 //
-//   dauerlauf [generations at N = 10 [generations at N = 50]]
+//   dauerlauf [generations at N = 2 and 10 [generations at N = 50]]
 //
 // Without arguments it runs the full soak (100000 and 10000 generations);
 // CTest runs a shorter one.  Prints one line of figures per run; exits 1
@@ -64,6 +68,7 @@ struct Fall {
     int n;
     long generationen;
     std::uint32_t seed;
+    double start = 0, streuung = 10;  // of every parameter, in the box [-5, 5]
 };
 
 double optimum(int i, int n) { return 1.0 + 0.5 * i / n; }
@@ -105,9 +110,11 @@ Speicherstand lies_Speicher() {
 
 struct Befund {
     long generationen = 0;
-    double groesste_abweichung = 0;  // |B D^2 B^T - C| / max|C|
+    double groesste_abweichung = 0;  // |B L B^T - C| / max|C|
+    double negativ = 0;              // the most negative eigenvalue of C, over max|C|
     double kleinste_schrittweite = 1, groesste_schrittweite = 0;
     long winzig_ab = 0;  // first generation whose covariance is below 2^-500
+    long null_ab = 0;    // first generation whose covariance is 0
     bool fehler = false;
     bool abbruch = false;  // a value the host would be handed is broken
 };
@@ -165,40 +172,56 @@ void pruefe_Zerlegung(Befund &b, const Fall &f, long g) {
         if (i > 0 && D[i] < D[i - 1]) melde(b, f, g, "D not ascending", D[i]);
         groesstes_d = std::max(groesstes_d, D[i]);
     }
-    // A run whose mean has stopped moving lets C decay without end.  Below
-    // 2^-500 the decomposition's products leave the normal range and it
-    // no longer reproduces C to this standard; such generations are
-    // counted, not checked.
-    if (groesstes_c < std::ldexp(1.0, -500)) {
-        if (b.winzig_ab == 0) b.winzig_ab = g;
-        return;
-    }
+    // A run whose mean has stopped moving lets C decay, through the range
+    // the decomposition takes at a scale of its own into the subnormal one,
+    // where it stalls or reaches 0.  Every generation is held to the same
+    // standard, relative to max|C|.
+    if (groesstes_c < 0x1p-500 && b.winzig_ab == 0) b.winzig_ab = g;
+    if (groesstes_c == 0 && b.null_ab == 0) b.null_ab = g;
     // Compared at a scale where the products stay normal: a power of two
-    // changes no digit, so a covariance that has decayed towards the
-    // smallest doubles is held to the same relative standard.
+    // changes no digit (a subnormal C scaled up included), so a covariance
+    // that has decayed towards the smallest doubles is held to the same
+    // relative standard.
     const int e = groesstes_d > 0 && std::isfinite(groesstes_d) ? std::ilogb(groesstes_d) : 0;
+    groesstes_c = std::ldexp(groesstes_c, -2 * e);
+    // L: the eigenvalues the decomposition found, at that scale; D^2 where
+    // they are positive.  A C that has decayed into the subnormal range is a
+    // grid of multiples of 2^-1074 which (1 - c_cov) C no longer shrinks
+    // below some 1 / (2 c_cov) steps, and need not stay positive
+    // semi-definite; D is 0 for its negative eigenvalues, which only the
+    // signed ones reproduce.  Diagonale_d holds them at the decomposition's
+    // own scale, in the order of D: L = d D_max^2 / d_max.
+    const double *ew = z.Diagonale_d;
+    std::vector<double> L(n);
+    for (int k = 0; k < n; ++k) {
+        const double dk = std::ldexp(D[k], -e);
+        if (ew[k] > 0 || !(ew[n - 1] > 0)) {
+            L[k] = dk * dk;
+            continue;
+        }
+        if (D[k] != 0) melde(b, f, g, "D of a negative eigenvalue not 0", D[k]);
+        const double groesstes = std::ldexp(D[n - 1], -e);
+        L[k] = ew[k] * (groesstes * groesstes / ew[n - 1]);
+        b.negativ = std::max(b.negativ, -L[k] / groesstes_c);
+    }
     double groesste_differenz = 0;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
             double summe = 0;
-            for (int k = 0; k < n; ++k) {
-                const double dk = std::ldexp(D[k], -e);
-                summe += Bt[k * n + i] * dk * dk * Bt[k * n + j];
-            }
+            for (int k = 0; k < n; ++k) summe += Bt[k * n + i] * L[k] * Bt[k * n + j];
             const double c = std::ldexp(C[i * n + j], -2 * e);
             groesste_differenz = std::max(groesste_differenz, std::fabs(summe - c));
         }
     }
-    groesstes_c = std::ldexp(groesstes_c, -2 * e);
     const double abweichung = groesstes_c > 0 ? groesste_differenz / groesstes_c : groesste_differenz;
-    if (!(abweichung <= Zerlegung_Toleranz)) melde(b, f, g, "B D^2 B^T differs from C", abweichung, false);
+    if (!(abweichung <= Zerlegung_Toleranz)) melde(b, f, g, "B L B^T differs from C", abweichung, false);
     b.groesste_abweichung = std::max(b.groesste_abweichung, abweichung);
 }
 
 Befund laufe(const Fall &f) {
     Befund b;
     const int n = f.n;
-    std::vector<double> x0(n, 0.0), lo(n, -5.0), hi(n, 5.0), streuung(n, 10.0);
+    std::vector<double> x0(n, f.start), lo(n, -5.0), hi(n, 5.0), streuung(n, f.streuung);
     const Startwerte werte = {x0.data(), lo.data(), hi.data(), nullptr, streuung.data(), nullptr, n};
     Zustand.AnzahlMaximaleNachkommen = 0;
     if (start_Lauf(werte, f.seed) != 1) {
@@ -224,11 +247,14 @@ Befund laufe(const Fall &f) {
     const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - uhr).count();
     const Speicherstand ende = lies_Speicher();
     end_Lauf();
-    char winzig[64] = "";
-    if (b.winzig_ab != 0) std::snprintf(winzig, sizeof winzig, " (C below 2^-500 from generation %ld)", b.winzig_ab);
-    std::printf("%-10s N=%-3d seed=%-6u generations %7ld  max|BD2Bt-C|/max|C| %.3g%s  sigma in [%.3g, %.3g]  "
-                "memory kB size %ld->%ld resident %ld->%ld heap bytes %zu->%zu  %.1f s\n",
-                f.name, n, f.seed, b.generationen, b.groesste_abweichung, winzig, b.kleinste_schrittweite,
+    char winzig[160] = "", null[32] = "", unten[64] = "";
+    if (b.null_ab != 0) std::snprintf(null, sizeof null, ", 0 from %ld", b.null_ab);
+    if (b.negativ > 0) std::snprintf(unten, sizeof unten, "; eigenvalues down to -%.3g max|C|", b.negativ);
+    if (b.winzig_ab != 0)
+        std::snprintf(winzig, sizeof winzig, " (C below 2^-500 from generation %ld%s%s)", b.winzig_ab, null, unten);
+    std::printf("%-10s N=%-3d spread %-6.0e seed=%-6u generations %7ld  max|BLBt-C|/max|C| %.3g%s  "
+                "sigma in [%.3g, %.3g]  memory kB size %ld->%ld resident %ld->%ld heap bytes %zu->%zu  %.1f s\n",
+                f.name, n, f.streuung, f.seed, b.generationen, b.groesste_abweichung, winzig, b.kleinste_schrittweite,
                 b.groesste_schrittweite, anfang.groesse_kB, ende.groesse_kB, anfang.resident_kB,
                 ende.resident_kB, anfang.heap_bytes, ende.heap_bytes, sekunden);
     if (!b.fehler && !unter_Werkzeug() && (ende.heap_bytes != anfang.heap_bytes || ende.groesse_kB != anfang.groesse_kB ||
@@ -249,9 +275,12 @@ int main(int argc, char **argv) {
         {"sphere", Art::Kugel, 10, bei_10, 4711},       {"ellipsoid", Art::Ellipsoid, 10, bei_10, 4712},
         {"flat", Art::Flach, 10, bei_10, 4713},         {"sphere", Art::Kugel, 50, bei_50, 4714},
         {"ellipsoid", Art::Ellipsoid, 50, bei_50, 4715}, {"flat", Art::Flach, 50, bei_50, 4716},
+        // Off the centre, where steps that small leave the angle as it is.
+        {"frozen", Art::Kugel, 2, bei_10, 4717, 1.0, 1e-60},   {"frozen", Art::Kugel, 2, bei_10, 4718, 1.0, 1e-300},
+        {"frozen", Art::Kugel, 10, bei_10, 4719, 1.0, 1e-60},  {"frozen", Art::Kugel, 10, bei_10, 4720, 1.0, 1e-300},
     };
     // The first line also gives standard output its buffer before any run is measured.
-    std::printf("soak: %ld generations at N = 10, %ld at N = 50\n", bei_10, bei_50);
+    std::printf("soak: %ld generations at N = 2 and 10, %ld at N = 50\n", bei_10, bei_50);
     int fehler = 0;
     for (const Fall &f : faelle) fehler |= laufe(f).fehler ? 1 : 0;
     return fehler;

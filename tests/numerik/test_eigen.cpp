@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "hilfen/ulps.h"
 #include "numerik/eigen.h"
 
 namespace {
@@ -82,6 +85,24 @@ TEST(Zerlegung, TwoByTwo) {
     EXPECT_NEAR(z.z(0, 1), z.z(1, 1), 1e-15);   // proportional to (1, 1)
 }
 
+// A coupling so far below its diagonal gap that the QL shift p, or the
+// p + r = 2p it divides by, overflows: with the zero diagonal above it the
+// tolerance is 0 too.  The coupling is neglected (the eigenvalues move by
+// e^2 / gap, far below an ulp); it used to give NaN.
+TEST(Zerlegung, CouplingTooSmallForItsGapIsNeglected) {
+    const double luecke = 1.7304742412741558;
+    for (double kopplung : {-9.0004987338731707e-309, 1e-310}) {
+        Zerlegung z(2);
+        z.a(0, 1) = z.a(1, 0) = kopplung;
+        z.a(1, 1) = luecke;
+        z.zerlege();
+        EXPECT_EQ(z.d[0], 0.0) << kopplung;
+        EXPECT_EQ(z.d[1], luecke) << kopplung;
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k < 2; ++k) EXPECT_EQ(z.z(i, k), i == k ? 1.0 : 0.0) << kopplung;
+    }
+}
+
 // z * diag(d) * z^T reproduces the input and z^T * z is the identity, within
 // a few hundred ulps of the matrix's size; d ascends.
 TEST(Zerlegung, RandomSymmetricMatricesAreReproduced) {
@@ -113,6 +134,101 @@ TEST(Zerlegung, RandomSymmetricMatricesAreReproduced) {
                 }
             EXPECT_LE(fehler_a, grenze * norm) << "n=" << n;
             EXPECT_LE(fehler_o, grenze) << "n=" << n;
+        }
+    }
+}
+
+// The same matrices at scales from the subnormal range to near overflow.
+// Outside [2^-500, 2^500] the decomposition works on 2^-2k a; every step
+// of it is homogeneous in the matrix, so where the scaled copy is exact
+// (all but the subnormal one of the full-precision matrices) the
+// eigenvectors are those of the unscaled matrix to the bit and the
+// eigenvalues its eigenvalues times the scale, rounded once.  Reproduction
+// and orthogonality are measured at the matrix's own scale, where they are
+// held to the standard of the random matrices above.
+TEST(Zerlegung, EveryScaleGivesTheDecompositionOfTheUnscaledMatrix) {
+    const int n = 6;
+    std::mt19937 zufall(4242);
+    std::uniform_real_distribution<double> wert(-1.0, 1.0);
+    // Q diag(l) Q^T with Q a Householder reflection: condition 1 to 4, and
+    // 1 to 1e-12.
+    auto mit_Eigenwerten = [&](const double *l) {
+        std::vector<double> v(n), a(n * n);
+        double vv = 0;
+        for (double &x : v) {
+            x = wert(zufall);
+            vv += x * x;
+        }
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                double summe = 0;
+                for (int k = 0; k < n; ++k) {
+                    const double qik = (i == k) - 2 * v[i] * v[k] / vv, qjk = (j == k) - 2 * v[j] * v[k] / vv;
+                    summe += qik * l[k] * qjk;
+                }
+                a[i * n + j] = summe;
+            }
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < i; ++j) a[j * n + i] = a[i * n + j];
+        return a;
+    };
+    const double gut[n] = {1, 1.5, 2, 2.5, 3, 4}, schlecht[n] = {1, 1e-3, 1e-5, 1e-8, 1e-10, 1e-12};
+    // Wilson's matrix beside a 2 x 2 block: small integers, so that even the
+    // subnormal copy is exact.
+    const double wilson[] = {10, 7, 8, 7, 0, 0, 7, 5, 6, 5, 0, 0, 8, 6, 10, 9, 0, 0,
+                             7, 5, 9, 10, 0, 0, 0, 0, 0, 0, 3, 1, 0, 0, 0, 0, 1, 3};
+    struct Matrixfall {
+        const char *name;
+        std::vector<double> a;
+        bool ganzzahlig;
+    } matrizen[] = {{"well-conditioned", mit_Eigenwerten(gut), false},
+                    {"condition 1e12", mit_Eigenwerten(schlecht), false},
+                    {"Wilson", std::vector<double>(wilson, wilson + n * n), true}};
+    const double ulp = std::numeric_limits<double>::epsilon();
+    for (const Matrixfall &m : matrizen) {
+        Zerlegung basis(n);
+        basis.eingabe = m.a;
+        basis.zerlege();
+        for (int exponent : {-1070, -900, -600, -500, 0, 500, 900, 1000}) {
+            SCOPED_TRACE(std::string(m.name) + " at 2^" + std::to_string(exponent));
+            Zerlegung z(n);
+            double groesste = 0;
+            for (int i = 0; i < n * n; ++i) {
+                z.eingabe[i] = std::ldexp(m.a[i], exponent);
+                groesste = std::max(groesste, std::fabs(z.eingabe[i]));
+            }
+            std::vector<double> arbeit = z.eingabe;
+            const int k = zerlege_Symmetrisch(arbeit.data(), n, z.d.data(), z.e.data(), z.g.data(), z.zt.data());
+            // Inside [2^-500, 2^500] the matrix is decomposed as it is, and
+            // near the edges products of couplings at the tolerance already
+            // round differently (up to 3 ulps in the vectors at 2^-500).
+            const bool exakt = (k != 0 || exponent == 0) && (m.ganzzahlig || groesste >= 0x1p-1022);
+            // The eigenvalues at the matrix's scale, and an ulp of its size there.
+            const double ulp_a = std::nextafter(groesste, INFINITY) - groesste;
+            for (int i = 0; i < n; ++i) {
+                const double soll = std::ldexp(basis.d[i], exponent), ist = std::ldexp(z.d[i], 2 * k);
+                if (exakt) {
+                    EXPECT_TRUE(bitgleich(ist, soll)) << "eigenvalue " << i;
+                }
+                EXPECT_LE(std::fabs(ist - soll), 4 * ulp_a) << "eigenvalue " << i;
+                for (int j = 0; exakt && j < n; ++j) EXPECT_TRUE(bitgleich(z.z(j, i), basis.z(j, i))) << j << ", " << i;
+            }
+            // Residuals at the scale 2^-exponent, where the copy and d are normal again.
+            double fehler_a = 0, fehler_o = 0, norm = 0;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    double summe = 0, skalar = 0;
+                    for (int l = 0; l < n; ++l) {
+                        summe += z.z(i, l) * std::ldexp(z.d[l], 2 * k - exponent) * z.z(j, l);
+                        skalar += z.z(l, i) * z.z(l, j);
+                    }
+                    const double a = std::ldexp(z.eingabe[i * n + j], -exponent);
+                    norm = std::max(norm, std::fabs(a));
+                    fehler_a = std::max(fehler_a, std::fabs(summe - a));
+                    fehler_o = std::max(fehler_o, std::fabs(skalar - (i == j ? 1.0 : 0.0)));
+                }
+            EXPECT_LE(fehler_a, 300 * n * ulp * norm);
+            EXPECT_LE(fehler_o, 300 * n * ulp);
         }
     }
 }

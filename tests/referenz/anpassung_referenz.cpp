@@ -125,21 +125,9 @@ void update_Schrittweite(int n) {
 void zerlege_Kovarianz(int n) {
     Strategiezustand &z = Zustand;
     Matrix a = z.Hilfsmatrix_A;
-    double groesste = 0;
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            a[i][j] = z.Kovarianz[i][j];
-            groesste = std::max(groesste, std::fabs(a[i][j]));
-        }
-    // Above 2^500 the QL's products overflow: decompose 2^-2k C instead.
-    int k = 0;
-    if (groesste > 0x1p500) {
-        k = std::ilogb(groesste) / 2;
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) a[i][j] = std::ldexp(a[i][j], -2 * k);
-    }
-    reduce_Tridiagonal(a, n, z.Diagonale_d, z.Nebendiagonale_e);
-    solve_Eigen(z.Diagonale_d, z.Nebendiagonale_e, n, a);
+        for (int j = 0; j < n; ++j) a[i][j] = z.Kovarianz[i][j];
+    const int k = zerlege_Symmetrisch(a, n, z.Diagonale_d, z.Nebendiagonale_e);
     Matrix dw = z.Eigenwurzeln;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) dw[i][j] = 0;

@@ -2,6 +2,7 @@
 // compared against bit for bit.  Do not optimise.
 #include "referenz/referenz.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace referenz {
@@ -182,9 +183,13 @@ void solve_Eigen(Vektor d, Vektor e, int n, Matrix z) {
             // An infinite e[l] could otherwise stay above tol for ever.
             do {
                 // A coupling so small against its diagonal gap that the shift
-                // overflows is below what the block can resolve: neglect it
-                // rather than let the infinite shift turn the run into NaN.
-                if (std::isinf((d[l + 1] - d[l]) / (2 * e[l]))) {
+                // p, or p + r = 2p the step divides by, overflows is below
+                // what the block can resolve: neglect it rather than let the
+                // infinite shift turn the run into NaN.  (The tolerance is
+                // no help there: it follows the diagonal so far, which may
+                // be 0 while the gap further down is not.)
+                const double shift = (d[l + 1] - d[l]) / (2 * e[l]);
+                if (std::isinf(shift + shift)) {
                     e[l] = 0;
                     break;
                 }
@@ -195,6 +200,23 @@ void solve_Eigen(Vektor d, Vektor e, int n, Matrix z) {
         e[l] = 0;
     }
     sortiere_Eigenwerte(d, n, z);
+}
+
+int zerlege_Symmetrisch(Matrix a, int n, Vektor d, Vektor e) {
+    // Outside [2^-500, 2^500] the products of both stages leave the normal
+    // range: decompose 2^-2k a instead.  Both stages read the lower triangle.
+    double groesste = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j <= i; ++j) groesste = std::max(groesste, std::fabs(a[i][j]));
+    int k = 0;
+    if (groesste > 0x1p500 || (groesste > 0 && groesste < 0x1p-500)) {
+        k = std::ilogb(groesste) / 2;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j <= i; ++j) a[i][j] = std::ldexp(a[i][j], -2 * k);
+    }
+    reduce_Tridiagonal(a, n, d, e);
+    solve_Eigen(d, e, n, a);
+    return k;
 }
 
 }  // namespace referenz

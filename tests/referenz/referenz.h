@@ -72,6 +72,9 @@ double pythag(double x, double y);
 double sign(double x, double y);
 void reduce_Tridiagonal(Matrix a, int n, Vektor d, Vektor e);
 void solve_Eigen(Vektor d, Vektor e, int n, Matrix z);
+// Both stages on a, at a power-of-two scale 2^-2k outside [2^-500, 2^500]:
+// the eigenvalues of a are d * 4^k.  Returns k.
+int zerlege_Symmetrisch(Matrix a, int n, Vektor d, Vektor e);
 
 void seed_Zufall(std::uint32_t seed);
 int next_Zufall();

@@ -48,27 +48,31 @@ TEST(Bitgleichheit, PythagAgreesOnEverySpecialPair) {
 }
 
 // Every size up to 13 on its own: the small ones have code of their own.
+// Each kind also at a scale from each side of [2^-500, 2^500] and its edges,
+// the subnormal range included.
 TEST(Bitgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
     std::mt19937 zufall(7);
+    const int exponenten[] = {0, -1070, -700, -501, -500, 500, 501, 1000};
+    int fall = 0;
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 31, 50, 64, 100, 127, 200}) {
         for (int art = 0; art < 4; ++art) {
-            const std::vector<double> a = symmetrische_Matrix(n, art, zufall);
+            std::vector<double> a = symmetrische_Matrix(n, art, zufall);
+            const int exponent = exponenten[fall++ % 8];
+            for (double &x : a) x = std::ldexp(x, exponent);
             std::vector<double> arbeit = a, zt(n * n), d(n), e(n), g(2 * n);
-            zerlege_Symmetrisch(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
+            const int k = zerlege_Symmetrisch(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
 
             Matrix r = alloc_Matrix(n, n);
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j) r[i][j] = a[i * n + j];
             std::vector<double> rd(n), re(n);
-            referenz::reduce_Tridiagonal(r, n, rd.data(), re.data());
-            referenz::solve_Eigen(rd.data(), re.data(), n, r);
-            int abweichungen = 0;
+            int abweichungen = k != referenz::zerlege_Symmetrisch(r, n, rd.data(), re.data());
             for (int k = 0; k < n; ++k) {
                 abweichungen += !gleich(d[k], rd[k]);
                 for (int i = 0; i < n; ++i) abweichungen += !gleich(zt[k * n + i], r[i][k]);
             }
             free_Matrix(r, n);
-            EXPECT_EQ(abweichungen, 0) << "n=" << n << " kind=" << art;
+            EXPECT_EQ(abweichungen, 0) << "n=" << n << " kind=" << art << " at 2^" << exponent;
         }
     }
 }
@@ -102,9 +106,14 @@ int vergleiche_Laeufe(int n) {
 }
 
 TEST(Bitgleichheit, RunsGiveTheSameGenerationsAndStates) {
+    // Beside ordinary runs: one that converges until its covariance decays
+    // into the subnormal range, and two that start below 2^-500.
     struct Fall {
         int n, lambda, generationen;
-    } faelle[] = {{1, 0, 40}, {2, 0, 200}, {3, 15, 150}, {5, 4, 150}, {10, 0, 200}, {30, 0, 60}, {100, 0, 12}, {200, 12, 4}};
+        double streuung;
+    } faelle[] = {{1, 0, 40, 1},     {2, 0, 200, 1},   {3, 15, 150, 1},       {5, 4, 150, 1},
+                  {10, 0, 200, 1},   {30, 0, 60, 1},   {100, 0, 12, 1},       {200, 12, 4, 1},
+                  {2, 0, 4000, 1},   {10, 0, 200, 1e-100}, {3, 0, 200, 1e-160}};
     for (const Fall &f : faelle) {
         const int n = f.n;
         std::vector<double> x(n), lo(n), hi(n), s(n);
@@ -113,7 +122,7 @@ TEST(Bitgleichheit, RunsGiveTheSameGenerationsAndStates) {
             hi[i] = 2.0 + 0.5 * i;
             x[i] = 0.3 * i - 0.7;
             x[i] = std::fmin(std::fmax(x[i], lo[i]), hi[i]);
-            s[i] = 1.0 + (i % 4);
+            s[i] = (1.0 + (i % 4)) * f.streuung;
         }
         const Startwerte w = {x.data(), lo.data(), hi.data(), nullptr, s.data(), nullptr, n};
         Zustand.AnzahlMaximaleNachkommen = f.lambda;

@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hilfen/laufdaten.h"
@@ -184,16 +187,24 @@ TEST(Fehleingaben, RefusedCallsChangeNothing) {
     }
 }
 
-// Inputs the library mends: the call succeeds and the run stays finite.
+// Inputs the library mends: the call succeeds and the run stays finite,
+// inside the box, with its step size in (0, 0.1].
+enum class Wirt {
+    Fest,     // 20 times the given report
+    Zufall,   // a few thousand generations ranked at random
+    Kugel,    // ranked by a sphere in the box: the run converges, its mean freezes
+};
+
 struct Heilung {
     std::string name;
     std::function<void(Laufdaten &)> eingabe;
-    std::vector<int> rang;  // the report made after the start
+    std::vector<int> rang;  // the report of Wirt::Fest
     int count;
+    Wirt wirt = Wirt::Fest;
 };
 
-TEST(Fehleingaben, MendedInputsGiveFiniteRuns) {
-    const Heilung faelle[] = {
+std::vector<Heilung> Heilungen() {
+    std::vector<Heilung> f = {
         {"equal bounds fix the parameter", [](Laufdaten &d) { d.Untergrenze[1] = d.Obergrenze[1] = d.Startwert[1] = 2.5; },
          {0}, 1},
         {"start on a bound that rounds past it", [](Laufdaten &d) {
@@ -216,7 +227,53 @@ TEST(Fehleingaben, MendedInputsGiveFiniteRuns) {
         {"report count beyond the indices' N slots", [](Laufdaten &) {}, {1, 2, 3, 4, 5}, 5},
         {"negative report count", [](Laufdaten &) {}, {}, -3},
     };
-    for (const Heilung &f : faelle) {
+    // Spreads whose covariance starts far below 2^-500, in the subnormal
+    // range or at 0.  In the mixed ones the first parameter sits at its box
+    // centre, where steps that small still move the mean: it couples to the
+    // second parameter by a path of their size.  With 1e-307 that coupling
+    // is a few 1e-309 against a gap near 1, where the QL shift's p + r
+    // overflowed and most runs turned into NaN within 3000 generations.
+    const std::pair<const char *, std::vector<double>> streuungen[] = {
+        {"1e-60", {1e-60, 1e-60, 1e-60}},
+        {"1e-200", {1e-200, 1e-200, 1e-200}},
+        {"1e-310", {1e-310, 1e-310, 1e-310}},
+        {"(1e-300, 1, 1e-300)", {1e-300, 1, 1e-300}},
+        {"(1e-307, 1, 1e-307)", {1e-307, 1, 1e-307}},
+    };
+    for (const auto &s : streuungen)
+        for (Wirt w : {Wirt::Zufall, Wirt::Kugel}) {
+            const std::vector<double> streuung = s.second;
+            const bool gemischt = streuung[1] == 1;
+            f.push_back({std::string("spreads ") + s.first + (w == Wirt::Zufall ? ", random ranking" : ", sphere"),
+                         [streuung, gemischt](Laufdaten &d) {
+                             d.Startstreuung = streuung;
+                             if (gemischt) d.Startwert[0] = (d.Untergrenze[0] + d.Obergrenze[0]) / 2;
+                         },
+                         {}, 0, w});
+        }
+    return f;
+}
+
+// The whole ranking of the generation the host reads, best first.
+std::vector<int> rangfolge(Wirt wirt, const Laufdaten &d, std::uint32_t &zufall) {
+    std::vector<double> q(10), y(d.N());
+    std::vector<int> rang(10);
+    for (int k = 0; k < 10; ++k) {
+        get_Nachkommen_y(y.data(), k);
+        for (int i = 0; i < d.N(); ++i) {
+            const double mitte = d.Untergrenze[i] + 0.3 * (d.Obergrenze[i] - d.Untergrenze[i]);
+            q[k] += (y[i] - mitte) * (y[i] - mitte);
+        }
+        zufall = zufall * 1103515245u + 12345u;
+        if (wirt == Wirt::Zufall) q[k] = zufall >> 8;
+        rang[k] = k;
+    }
+    std::stable_sort(rang.begin(), rang.end(), [&](int a, int b) { return q[a] < q[b]; });
+    return rang;
+}
+
+TEST(Fehleingaben, MendedInputsGiveFiniteRuns) {
+    for (const Heilung &f : Heilungen()) {
         SCOPED_TRACE(f.name);
         Laufdaten d = beispiel_Lauf(3);
         f.eingabe(d);
@@ -225,19 +282,29 @@ TEST(Fehleingaben, MendedInputsGiveFiniteRuns) {
                                                     nullptr, d.Startstreuung.data(), nullptr, 3)
                                    : starte(d);
         ASSERT_EQ(gestartet, 1);
-        for (int schritt = 0; schritt < 20; ++schritt)
-            ASSERT_EQ(set_BesteNachkommen(f.rang.empty() ? nullptr : f.rang.data(), f.count), 1);
-        std::vector<double> y(3);
-        for (int row = 0; row < 10; ++row) {
-            ASSERT_EQ(get_Nachkommen_y(y.data(), row), 1);
-            for (int i = 0; i < 3; ++i) {
-                EXPECT_TRUE(std::isfinite(y[i])) << "row " << row << " parameter " << i;
-                const double lo = std::fmin(d.Untergrenze[i], d.Obergrenze[i]);
-                const double hi = std::fmax(d.Untergrenze[i], d.Obergrenze[i]);
-                EXPECT_TRUE(y[i] >= lo && y[i] <= hi) << "row " << row << " parameter " << i;
+        std::uint32_t zufall = 12345;
+        const int generationen = f.wirt == Wirt::Fest ? 20 : 3000;
+        int fehler = 0;
+        for (int g = 0; g < generationen && fehler == 0; ++g) {
+            if (f.wirt == Wirt::Fest) {
+                ASSERT_EQ(set_BesteNachkommen(f.rang.empty() ? nullptr : f.rang.data(), f.count), 1);
+            } else {
+                const std::vector<int> rang = rangfolge(f.wirt, d, zufall);
+                ASSERT_EQ(set_BesteNachkommen(rang.data(), 10), 1);
             }
+            const double sigma = get_Schrittweite();
+            fehler += !(sigma > 0 && sigma <= 0.1);
+            std::vector<double> y(3);
+            for (int row = 0; row < 10; ++row) {
+                ASSERT_EQ(get_Nachkommen_y(y.data(), row), 1);
+                for (int i = 0; i < 3; ++i) {
+                    const double lo = std::fmin(d.Untergrenze[i], d.Obergrenze[i]);
+                    const double hi = std::fmax(d.Untergrenze[i], d.Obergrenze[i]);
+                    fehler += !(std::isfinite(y[i]) && y[i] >= lo && y[i] <= hi);
+                }
+            }
+            EXPECT_EQ(fehler, 0) << "generation " << get_GenerationNummer() << ", sigma " << sigma;
         }
-        EXPECT_TRUE(std::isfinite(get_Schrittweite()));
         freeDll();
     }
 }

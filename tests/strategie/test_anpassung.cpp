@@ -242,31 +242,31 @@ bool generation_endlich() {
     return std::isfinite(z.Schrittweite);
 }
 
-// A run whose mean has stopped moving in floating point shrinks sigma for
-// ever; it stops at the smallest normal double instead of underflowing
-// until the path update's division by sigma overflows (here once at
-// generation 24,240).
+// A host that ranks the offspring with the shortest deviate first keeps
+// the conjugate path short, so sigma shrinks in every generation; it stops
+// at the smallest normal double instead of underflowing until the path
+// update's division by sigma overflows.
 TEST_F(Schritt, StepSizeStopsAtTheSmallestNormalDouble) {
     const int n = 2;
     std::vector<double> x(n, 0.0), lo(n, -5.0), hi(n, 5.0), s(n, 10.0);
     const Startwerte w = {x.data(), lo.data(), hi.data(), nullptr, s.data(), nullptr, n};
     ASSERT_EQ(start_Lauf(w, 13), 1);
     std::vector<int> rang(Zustand.AnzahlNachkommen);
-    for (int g = 0; g < 30000; ++g) {
+    int am_Boden = 0;
+    for (int g = 0; g < 5000; ++g) {
         std::vector<double> q(rang.size());
         for (size_t k = 0; k < rang.size(); ++k) {
-            for (int i = 0; i < n; ++i) {
-                const double d = map_Box(Zustand.Nachkommen_intern[k].y[i][0], lo[i], hi[i]) - (1 + 0.5 * i / n);
-                q[k] += d * d;
-            }
+            const Matrix z = Zustand.Nachkommen_intern[k].std;
+            for (int i = 0; i < n; ++i) q[k] += z[i][0] * z[i][0];
             rang[k] = static_cast<int>(k);
         }
         std::sort(rang.begin(), rang.end(), [&](int a, int b) { return q[a] < q[b]; });
         ASSERT_EQ(report_Rangfolge(rang.data(), static_cast<int>(rang.size())), 1);
         ASSERT_TRUE(generation_endlich()) << "generation " << Zustand.GenerationNummer;
         ASSERT_GE(Zustand.Schrittweite, std::numeric_limits<double>::min());
+        am_Boden += Zustand.Schrittweite == std::numeric_limits<double>::min();
     }
-    EXPECT_LT(Zustand.Schrittweite, 1e-300);  // the run did reach the floor
+    EXPECT_GT(am_Boden, 1000);  // the run did reach the floor, and stayed there
 }
 
 // Spreads 40 decades apart give a coupling whose QL shift overflows; the
