@@ -1,11 +1,13 @@
 // libFuzzer target of the exported interface.  Each input is read as a
-// sequence of calls of the fourteen functions with their arguments, among
+// sequence of calls of the exported functions with their arguments, among
 // them sizes, rows, counts and indices beyond every limit, bounds, start
 // values and spreads that are not numbers, infinite, equal, reversed, on or
 // outside the bounds, null pointers, and freeDll at any point.  Besides the
 // sanitizers it checks after every call what the header promises:
 //   - each result is the one the header gives for the state and arguments
 //     (a model of the run predicts it);
+//   - get_Saatwert gives the clock's reading at the last start (the
+//     seed is never set here, so every run is clock-seeded);
 //   - without a run every accessor refuses;
 //   - a refused call changes nothing the accessors show;
 //   - nothing is written outside a caller's array (guard values on both
@@ -107,6 +109,7 @@ struct Modell {
     int n, lambda;
     int anzahl;           // last set_AnzahlMaximaleNachkommen
     int generation;
+    unsigned int saatwert;  // the clock's reading at the last start
     int erster_eintrag;   // first entry of the selection list
     std::vector<Nachkommen> records;  // last get_Nachkommen of this run, or empty
 };
@@ -215,6 +218,7 @@ void pruefe_Werte() {
     const char *v = get_DllVersion();
     if (v == nullptr || std::strcmp(v, Version) != 0) melde("version text changed");
     if (get_GenerationNummer() != M.generation) melde("generation count", get_GenerationNummer(), M.generation);
+    if (get_Saatwert() != M.saatwert) melde("seed", static_cast<long>(get_Saatwert()), static_cast<long>(M.saatwert));
     const double s = get_Schrittweite();
     if (M.lauf && !(s > 0 && s <= 0.1)) melde("step size outside (0, 0.1]");
 }
@@ -329,6 +333,7 @@ void rufe_set_Startwerte(Eingabe &e) {
     M.n = n;
     M.lambda = M.anzahl != 0 ? M.anzahl : 10;
     M.generation = 1;
+    M.saatwert = static_cast<unsigned int>(Uhrzeit);
     M.erster_eintrag = 1;
     M.records.clear();
     if (get_Schrittweite() != 0.01) melde("a run does not start at step size 0.01");
@@ -518,6 +523,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     set_AnzahlMaximaleNachkommen(0);
     M = Modell();
     M.generation = get_GenerationNummer();
+    M.saatwert = get_Saatwert();
     pruefe_Zustand();
     Eingabe e = {daten, groesse};
     while (e.rest > 0) rufe_auf(e);

@@ -273,10 +273,15 @@ std::vector<int> rangfolge(Wirt wirt, const Laufdaten &d, std::uint32_t &zufall)
 }
 
 TEST(Fehleingaben, MendedInputsGiveFiniteRuns) {
-    for (const Heilung &f : Heilungen()) {
-        SCOPED_TRACE(f.name);
+    // Fixed seeds, so that a run that goes wrong goes wrong every time; a
+    // host ranking by the candidates takes more than one.
+    for (const Heilung &f : Heilungen())
+        for (unsigned int seed : {20261224u, 1u, 2u, 3u}) {
+        if (f.wirt == Wirt::Fest && seed != 20261224u) continue;
+        SCOPED_TRACE(f.name + ", seed " + std::to_string(seed));
         Laufdaten d = beispiel_Lauf(3);
         f.eingabe(d);
+        ASSERT_EQ(set_Saatwert(seed), 1);
         const bool ohne = d.Reservewerte.empty();
         const int gestartet = ohne ? set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(),
                                                     nullptr, d.Startstreuung.data(), nullptr, 3)
@@ -306,7 +311,7 @@ TEST(Fehleingaben, MendedInputsGiveFiniteRuns) {
             EXPECT_EQ(fehler, 0) << "generation " << get_GenerationNummer() << ", sigma " << sigma;
         }
         freeDll();
-    }
+        }
 }
 
 }  // namespace
