@@ -50,6 +50,16 @@
 #ifndef KAVREX_H
 #define KAVREX_H
 
+/*
+ * The version of the library this header describes: the text that
+ * get_DllVersion returns, and the same four numbers one byte each, most
+ * significant first (1.1.3.43 is 0x0101032B), for comparisons in the
+ * preprocessor.  A host that loads the library at run time compares with
+ * get_DllVersion instead.
+ */
+#define KAVREX_VERSION "1.1.3.43"
+#define KAVREX_VERNUM 0x0101032B
+
 #if defined(_WIN32)
 #  define KAVREX_CALL __cdecl
 #  if defined(KAVREX_BAUEN)

@@ -21,6 +21,8 @@ int main(void) {
     zeilen[0] = zeile0;
 
     pruefe(strcmp(get_DllVersion(), "1.1.3.43") == 0, "version text");
+    pruefe(strcmp(get_DllVersion(), KAVREX_VERSION) == 0, "KAVREX_VERSION");
+    pruefe(KAVREX_VERNUM == 0x0101032BL, "KAVREX_VERNUM");
     pruefe(get_AnzahlMaximaleNachkommen() == 10, "rows served");
     pruefe(set_AnzahlMaximaleNachkommen(7) == 7, "offspring count echoed");
     pruefe(get_AnzahlMaximaleNachkommen() == 10, "rows served after a new count");

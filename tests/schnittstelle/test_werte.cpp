@@ -1,11 +1,13 @@
 // The single-value exports and the matrix printer, through the library.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "hilfen/host_umgebung.h"
 #include "kavrex.h"
+#include "version.h"
 
 namespace {
 
@@ -13,6 +15,21 @@ TEST(Werte, VersionTextIsTheLibrarysOwnAndStable) {
     const char *text = get_DllVersion();
     EXPECT_STREQ(text, "1.1.3.43");
     EXPECT_EQ(get_DllVersion(), text);
+}
+
+// The header's macros describe the library that was built, whose numbers
+// come from version.h.
+TEST(Werte, HeaderVersionMacrosAgreeWithTheLibrary) {
+    EXPECT_STREQ(KAVREX_VERSION, get_DllVersion());
+    const long vernum = (KAVREX_VERSION_HAUPT << 24) | (KAVREX_VERSION_NEBEN << 16) |
+                        (KAVREX_VERSION_STAND << 8) | KAVREX_VERSION_BAU;
+    EXPECT_EQ(KAVREX_VERNUM, vernum);
+    unsigned int teile[4] = {};
+    ASSERT_EQ(std::sscanf(get_DllVersion(), "%u.%u.%u.%u", &teile[0], &teile[1], &teile[2], &teile[3]), 4);
+    EXPECT_EQ(KAVREX_VERNUM, static_cast<long>((teile[0] << 24) | (teile[1] << 16) | (teile[2] << 8) | teile[3]));
+#if KAVREX_VERNUM < 0x01010300
+#error "KAVREX_VERNUM must be usable in #if"
+#endif
 }
 
 TEST(Werte, OffspringCountIsEchoedButRowsServedStayTen) {
