@@ -43,6 +43,10 @@ int main(int argc, char **argv) {
         std::fputs(get_Hilfetext().c_str(), stdout);
         return 0;
     }
+    if (o.befehl == Befehl::Version) {
+        std::printf("kavrex-demo with Kavrex %s\n", get_DllVersion());
+        return 0;
+    }
     const Einstellungen &e = o.einstellungen;
     const Problem p = make_Problem(e.funktion, e.n, e.untergrenze, e.obergrenze);
 

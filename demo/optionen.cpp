@@ -1,5 +1,6 @@
 #include "optionen.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -59,9 +60,14 @@ bool parse_Liste(const std::string &text, std::vector<double> *liste) {
     return true;
 }
 
-bool endet_mit(const std::string &text, const std::string &ende) {
-    return text.size() > ende.size() &&
-           text.compare(text.size() - ende.size(), ende.size(), ende) == 0;
+// The extension in any case: X.PNG is a PNG as much as x.png.
+bool endet_mit_Endung(const std::string &text, const std::string &endung) {
+    if (text.size() <= endung.size()) return false;
+    for (std::size_t i = 0; i < endung.size(); ++i) {
+        const char c = text[text.size() - endung.size() + i];
+        if (std::tolower(static_cast<unsigned char>(c)) != endung[i]) return false;
+    }
+    return true;
 }
 
 std::string get_Funktionsliste() {
@@ -76,16 +82,23 @@ std::string format_Zahl(double z) {
     return text.str();
 }
 
-// One option: its name, what it accepts (for help and errors), and how it
-// reads its value; flags take none.
+// One option: its name and metavariable, what it accepts (for errors),
+// one line of help with its default ("" for none), and how it reads its
+// value; flags take none.  The help text is made from this table.
 struct Option {
     const char *name;
+    const char *metavariable;  // "" for a flag
     std::string werte;
+    std::string hilfe;
+    std::string vorgabe;
     std::function<bool(const std::string &, Einstellungen &)> lies;
-    bool ist_schalter;
+    const char *kurzname = nullptr;
 };
 
+bool ist_Schalter(const Option &o) { return *o.metavariable == '\0'; }
+
 std::vector<Option> make_Optionen() {
+    const Einstellungen v;
     auto ganzzahl = [](long von, long bis, auto setze) {
         return [=](const std::string &text, Einstellungen &e) {
             long z = 0;
@@ -94,16 +107,20 @@ std::vector<Option> make_Optionen() {
             return true;
         };
     };
+    auto bis = [](long von, long bis) { return std::to_string(von) + " to " + std::to_string(bis); };
+    auto schalter = [](const std::string &, Einstellungen &) { return true; };
     return {
-        {"--function", get_Funktionsliste(),
-         [](const std::string &text, Einstellungen &e) { return find_Funktionsart(text, &e.funktion); },
-         false},
-        {"--dim", "an integer from 1 to " + std::to_string(Max_Parameter),
-         ganzzahl(1, Max_Parameter, [](Einstellungen &e, long z) { e.n = static_cast<int>(z); }), false},
-        {"--lambda", "an integer from 2 to " + std::to_string(Max_Nachkommen),
-         ganzzahl(2, Max_Nachkommen, [](Einstellungen &e, long z) { e.lambda = static_cast<int>(z); }),
-         false},
-        {"--box", "LO,HI with finite numbers LO < HI",
+        {"--function", "NAME", get_Funktionsliste(), "the test function: " + get_Funktionsliste(),
+         get_Funktionsname(v.funktion),
+         [](const std::string &text, Einstellungen &e) { return find_Funktionsart(text, &e.funktion); }},
+        {"--dim", "N", "an integer from " + bis(1, Max_Parameter),
+         "number of parameters, " + bis(1, Max_Parameter), std::to_string(v.n),
+         ganzzahl(1, Max_Parameter, [](Einstellungen &e, long z) { e.n = static_cast<int>(z); })},
+        {"--lambda", "L", "an integer from " + bis(2, Max_Nachkommen),
+         "offspring per generation, " + bis(2, Max_Nachkommen), std::to_string(v.lambda),
+         ganzzahl(2, Max_Nachkommen, [](Einstellungen &e, long z) { e.lambda = static_cast<int>(z); })},
+        {"--box", "LO,HI", "LO,HI with finite numbers LO < HI", "the interval of every parameter",
+         format_Zahl(v.untergrenze) + "," + format_Zahl(v.obergrenze),
          [](const std::string &text, Einstellungen &e) {
              std::vector<double> grenzen;
              if (!parse_Liste(text, &grenzen) || grenzen.size() != 2 || !(grenzen[0] < grenzen[1]))
@@ -111,12 +128,12 @@ std::vector<Option> make_Optionen() {
              e.untergrenze = grenzen[0];
              e.obergrenze = grenzen[1];
              return true;
-         },
-         false},
-        {"--start", "one number or N comma-separated numbers, inside the box",
-         [](const std::string &text, Einstellungen &e) { return parse_Liste(text, &e.startpunkt); },
-         false},
-        {"--spread", "one positive number or N comma-separated positive numbers",
+         }},
+        {"--start", "X[,X...]", "one number or N comma-separated numbers, inside the box",
+         "start point, one value or N", "the box centre",
+         [](const std::string &text, Einstellungen &e) { return parse_Liste(text, &e.startpunkt); }},
+        {"--spread", "S[,S...]", "one positive number or N comma-separated positive numbers",
+         "initial spread in angle units, one value or N", format_Zahl(v.streuung[0]),
          [](const std::string &text, Einstellungen &e) {
              std::vector<double> s;
              if (!parse_Liste(text, &s)) return false;
@@ -124,55 +141,64 @@ std::vector<Option> make_Optionen() {
                  if (!(w > 0)) return false;
              e.streuung = s;
              return true;
-         },
-         false},
-        {"--max-generations", "an integer from 1 to " + std::to_string(Max_Generationen),
-         ganzzahl(1, Max_Generationen, [](Einstellungen &e, long z) { e.max_generationen = z; }), false},
-        {"--target", "a finite number",
-         [](const std::string &text, Einstellungen &e) { return parse_Zahl(text, &e.ziel); }, false},
-        {"--min-sigma", "a number of at least 0",
+         }},
+        {"--max-generations", "G", "an integer from " + bis(1, Max_Generationen),
+         "stop after G generations", std::to_string(v.max_generationen),
+         ganzzahl(1, Max_Generationen, [](Einstellungen &e, long z) { e.max_generationen = z; })},
+        {"--target", "Q", "a finite number", "stop once the best quality is Q or less",
+         format_Zahl(v.ziel),
+         [](const std::string &text, Einstellungen &e) { return parse_Zahl(text, &e.ziel); }},
+        {"--min-sigma", "S", "a number of at least 0", "stop once the step size falls below S",
+         format_Zahl(v.min_schrittweite),
          [](const std::string &text, Einstellungen &e) {
              double z = 0;
              if (!parse_Zahl(text, &z) || z < 0) return false;
              e.min_schrittweite = z;
              return true;
-         },
-         false},
-        {"--seed", "an integer from 0 to 4294967295",
+         }},
+        {"--seed", "S", "an integer from 0 to 4294967295",
+         "seed of the run, 0 to 4294967295; the summary and the trace give the seed used, so "
+         "--seed replays any run",
+         "from the clock",
          [](const std::string &text, Einstellungen &e) {
              e.saatwert_gegeben = parse_Saatwert(text, &e.saatwert);
              return e.saatwert_gegeben;
-         },
-         false},
-        {"--restarts", "an integer from 0 to " + std::to_string(Max_Neustarts),
-         ganzzahl(0, Max_Neustarts, [](Einstellungen &e, long z) { e.neustarts = static_cast<int>(z); }),
-         false},
-        {"--trace", "a file name, e.g. trace.csv",
+         }},
+        {"--restarts", "K", "an integer from " + bis(0, Max_Neustarts),
+         "up to K further runs after a run stops at the step-size floor, each with lambda doubled "
+         "and the next seed; the best over all runs counts",
+         std::to_string(v.neustarts),
+         ganzzahl(0, Max_Neustarts, [](Einstellungen &e, long z) { e.neustarts = static_cast<int>(z); })},
+        {"--trace", "FILE.csv", "a file name, e.g. trace.csv", "write one row per generation", "",
          [](const std::string &text, Einstellungen &e) {
              e.spur = text;
              return !text.empty();
-         },
-         false},
-        {"--plot", "a file name ending in .png or .svg",
+         }},
+        {"--plot", "FILE", "a file name ending in .png, .svg or .pdf",
+         "draw best quality and step size against generations into a .png, .svg or .pdf (the "
+         "Python binding's kavrex.plot, needs matplotlib)",
+         "",
          [](const std::string &text, Einstellungen &e) {
              e.bild = text;
-             return endet_mit(text, ".png") || endet_mit(text, ".svg");
-         },
-         false},
-        {"--jobs", "an integer from 1 to " + std::to_string(Max_Jobs),
-         ganzzahl(1, Max_Jobs, [](Einstellungen &e, long z) { e.jobs = static_cast<int>(z); }), false},
-        {"--every", "an integer from 1 to 1000000",
-         ganzzahl(1, 1000000, [](Einstellungen &e, long z) { e.zeilenabstand = static_cast<int>(z); }),
-         false},
-        {"--eval-delay", "an integer number of milliseconds from 0 to 60000",
-         ganzzahl(0, 60000, [](Einstellungen &e, long z) { e.verzoegerung_ms = static_cast<int>(z); }),
-         false},
-        {"--quiet", "", [](const std::string &, Einstellungen &e) {
+             return endet_mit_Endung(text, ".png") || endet_mit_Endung(text, ".svg") ||
+                    endet_mit_Endung(text, ".pdf");
+         }},
+        {"--jobs", "K", "an integer from " + bis(1, Max_Jobs),
+         "evaluate the offspring on K threads, " + bis(1, Max_Jobs), std::to_string(v.jobs),
+         ganzzahl(1, Max_Jobs, [](Einstellungen &e, long z) { e.jobs = static_cast<int>(z); })},
+        {"--every", "K", "an integer from 1 to 1000000",
+         "progress line every K generations when not on a terminal", std::to_string(v.zeilenabstand),
+         ganzzahl(1, 1000000, [](Einstellungen &e, long z) { e.zeilenabstand = static_cast<int>(z); })},
+        {"--eval-delay", "MS", "an integer number of milliseconds from 0 to 60000",
+         "make every evaluation take MS milliseconds longer", std::to_string(v.verzoegerung_ms),
+         ganzzahl(0, 60000, [](Einstellungen &e, long z) { e.verzoegerung_ms = static_cast<int>(z); })},
+        {"--quiet", "", "", "no progress line", "",
+         [](const std::string &, Einstellungen &e) {
              e.still = true;
              return true;
-         },
-         true},
-        {"--help", "", [](const std::string &, Einstellungen &) { return true; }, true},
+         }},
+        {"--version", "", "", "the demo's and the library's version", "", schalter},
+        {"--help", "", "", "this text", "", schalter, "-h"},
     };
 }
 
@@ -225,17 +251,18 @@ Optionsergebnis parse_Optionen(const std::vector<std::string> &argumente) {
         }
         const Option *option = nullptr;
         for (const Option &o : optionen)
-            if (name == o.name) option = &o;
+            if (name == o.name || (o.kurzname != nullptr && name == o.kurzname)) option = &o;
         if (option == nullptr) {
             if (argument.compare(0, 1, "-") != 0)
                 return fehler("unexpected argument '" + argument + "' (accepted options: " +
                               get_Optionsnamen(optionen) + ")");
             return fehler("unknown option '" + name + "' (accepted: " + get_Optionsnamen(optionen) + ")");
         }
-        if (option->ist_schalter) {
+        if (ist_Schalter(*option)) {
             if (mit_gleich) return fehler(name + " takes no value, got '" + wert + "'");
-            if (name == "--help") {
-                ergebnis.befehl = Befehl::Hilfe;
+            const std::string langname = option->name;
+            if (langname == "--help" || langname == "--version") {
+                ergebnis.befehl = langname == "--help" ? Befehl::Hilfe : Befehl::Version;
                 return ergebnis;
             }
         } else if (!mit_gleich) {
@@ -251,57 +278,40 @@ Optionsergebnis parse_Optionen(const std::vector<std::string> &argumente) {
     return ergebnis;
 }
 
+std::vector<std::string> get_Optionsliste() {
+    std::vector<std::string> namen;
+    for (const Option &o : make_Optionen()) namen.push_back(o.name);
+    return namen;
+}
+
 std::string get_Hilfetext() {
-    const Einstellungen e;
-    std::ostringstream text;
-    text << "usage: kavrex-demo [options]\n"
-            "Minimises a test function in a box with the Kavrex library and shows\n"
-            "the progress, a summary, and on request a trace and a plot.\n\n"
-            "  --function NAME        sphere (default), ellipsoid, rotated-ellipsoid,\n"
-            "                         rosenbrock, rastrigin\n"
-            "  --dim N                number of parameters, 1 to "
-         << Max_Parameter << " (default " << e.n
-         << ")\n"
-            "  --lambda L             offspring per generation, 2 to "
-         << Max_Nachkommen << " (default " << e.lambda
-         << ")\n"
-            "  --box LO,HI            the interval of every parameter (default "
-         << e.untergrenze << "," << e.obergrenze
-         << ")\n"
-            "  --start X[,X...]       start point, one value or N (default: the box centre)\n"
-            "  --spread S[,S...]      initial spread in angle units, one value or N (default "
-         << e.streuung[0]
-         << ")\n"
-            "  --max-generations G    stop after G generations (default "
-         << e.max_generationen
-         << ")\n"
-            "  --target Q             stop once the best quality is Q or less (default "
-         << e.ziel
-         << ")\n"
-            "  --min-sigma S          stop once the step size falls below S (default "
-         << e.min_schrittweite
-         << ")\n"
-            "  --seed S               seed of the run, 0 to 4294967295 (default: from the\n"
-            "                         clock); the summary and the trace give the seed\n"
-            "                         used, so --seed replays any run\n"
-            "  --restarts K           up to K further runs after a run stops at the step-size\n"
-            "                         floor, each with lambda doubled and the next seed;\n"
-            "                         the best over all runs counts (default 0)\n"
-            "  --trace FILE.csv       write one row per generation\n"
-            "  --plot FILE.png|.svg   draw best quality and step size against generations\n"
-            "                         (the Python binding's kavrex.plot, needs matplotlib)\n"
-            "  --jobs K               evaluate the offspring on K threads, 1 to "
-         << Max_Jobs << " (default " << e.jobs
-         << ")\n"
-            "  --eval-delay MS        make every evaluation take MS milliseconds longer\n"
-            "  --every K              progress line every K generations when not on a\n"
-            "                         terminal (default "
-         << e.zeilenabstand
-         << ")\n"
-            "  --quiet                no progress line\n"
-            "  --help                 this text\n\n"
-            "Options take their value as the next argument or after '=' (--dim=5).\n"
-            "Exit status: 0 target reached, 3 stopped without reaching it (generation\n"
-            "limit or step size floor), 2 bad options, 1 any other error.\n";
-    return text.str();
+    const std::size_t Spalte = 25, Breite = 79;
+    std::string text =
+        "usage: kavrex-demo [options]\n"
+        "Minimises a test function in a box with the Kavrex library and shows\n"
+        "the progress, a summary, and on request a trace and a plot.\n\n";
+    for (const Option &o : make_Optionen()) {
+        std::string zeile = "  " + std::string(o.kurzname ? std::string(o.kurzname) + ", " : "") + o.name;
+        if (!ist_Schalter(o)) zeile += std::string(" ") + o.metavariable;
+        zeile += std::string(zeile.size() < Spalte ? Spalte - zeile.size() : 1, ' ');
+        const std::string hilfe = o.hilfe + (o.vorgabe.empty() ? "" : " (default " + o.vorgabe + ")");
+        std::istringstream woerter(hilfe);
+        std::string wort;
+        bool zeilenanfang = true;
+        while (woerter >> wort) {
+            if (!zeilenanfang && zeile.size() + 1 + wort.size() > Breite) {
+                text += zeile + "\n";
+                zeile = std::string(Spalte, ' ');
+                zeilenanfang = true;
+            }
+            zeile += (zeilenanfang ? "" : " ") + wort;
+            zeilenanfang = false;
+        }
+        text += zeile + "\n";
+    }
+    text +=
+        "\nOptions take their value as the next argument or after '=' (--dim=5).\n"
+        "Exit status: 0 target reached, 3 stopped without reaching it (generation\n"
+        "limit or step size floor), 2 bad options, 1 any other error.\n";
+    return text;
 }

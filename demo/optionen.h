@@ -31,7 +31,7 @@ struct Einstellungen {
     int neustarts = 0;  // further runs after one that ends on its step size
 };
 
-enum class Befehl { Laufen, Hilfe, Fehler };
+enum class Befehl { Laufen, Hilfe, Version, Fehler };
 
 struct Optionsergebnis {
     Befehl befehl = Befehl::Laufen;
@@ -41,6 +41,9 @@ struct Optionsergebnis {
 
 // argumente without the program name.
 Optionsergebnis parse_Optionen(const std::vector<std::string> &argumente);
+
+// The names of all long options, in the order of the help text.
+std::vector<std::string> get_Optionsliste();
 
 std::string get_Hilfetext();
 

@@ -68,9 +68,32 @@ TEST(Optionen, ListsAreCheckedAgainstTheFinalDimension) {
     EXPECT_EQ(o.einstellungen.streuung, (std::vector<double>{1, 2}));
 }
 
-TEST(Optionen, HelpWinsOverEverythingBeforeIt) {
+TEST(Optionen, HelpAndVersionWinOverEverythingBeforeIt) {
     EXPECT_EQ(parse_Optionen({"--dim", "4", "--help"}).befehl, Befehl::Hilfe);
-    EXPECT_NE(get_Hilfetext().find("--max-generations"), std::string::npos);
+    EXPECT_EQ(parse_Optionen({"--dim", "4", "-h", "--dim", "0"}).befehl, Befehl::Hilfe);
+    EXPECT_EQ(parse_Optionen({"--quiet", "--version"}).befehl, Befehl::Version);
+    EXPECT_EQ(parse_Optionen({"--version=1"}).befehl, Befehl::Fehler);
+}
+
+TEST(Optionen, HelpListsEveryOptionOfTheTableWithinEightyColumns) {
+    const std::string hilfe = get_Hilfetext();
+    const std::vector<std::string> namen = get_Optionsliste();
+    EXPECT_GE(namen.size(), 19u);
+    for (const std::string &name : namen)
+        EXPECT_NE(hilfe.find(" " + name + " "), std::string::npos) << name;
+    EXPECT_NE(hilfe.find("-h, --help"), std::string::npos);
+    EXPECT_NE(hilfe.find("(default 10000)"), std::string::npos);
+    std::string::size_type anfang = 0;
+    for (std::string::size_type ende; (ende = hilfe.find('\n', anfang)) != std::string::npos; anfang = ende + 1)
+        EXPECT_LE(ende - anfang, 79u) << hilfe.substr(anfang, ende - anfang);
+}
+
+TEST(Optionen, PlotTakesEveryPictureFormatInAnyCase) {
+    for (const char *datei : {"a.png", "a.svg", "a.pdf", "A.PNG", "b.Svg", "c.PdF", "d.x.png"}) {
+        const Optionsergebnis o = parse_Optionen({"--plot", datei});
+        EXPECT_EQ(o.befehl, Befehl::Laufen) << datei << ": " << o.fehler;
+        EXPECT_EQ(o.einstellungen.bild, datei);
+    }
 }
 
 TEST(Optionen, BadCommandLinesNameTheOptionAndWhatItAccepts) {
@@ -96,8 +119,9 @@ TEST(Optionen, BadCommandLinesNameTheOptionAndWhatItAccepts) {
         {{"--target", "1e999"}, "--target: expected a finite number, got '1e999'"},
         {{"--min-sigma", "-1"}, "--min-sigma: expected a number of at least 0, got '-1'"},
         {{"--max-generations", "0"}, "--max-generations: expected an integer from 1 to 100000000, got '0'"},
-        {{"--plot", "out.jpg"}, "--plot: expected a file name ending in .png or .svg, got 'out.jpg'"},
-        {{"--plot", ".png"}, "--plot: expected a file name ending in .png or .svg, got '.png'"},
+        {{"--plot", "out.jpg"}, "--plot: expected a file name ending in .png, .svg or .pdf, got 'out.jpg'"},
+        {{"--plot", ".png"}, "--plot: expected a file name ending in .png, .svg or .pdf, got '.png'"},
+        {{"--plot", "png"}, "--plot: expected a file name ending in .png, .svg or .pdf, got 'png'"},
         {{"--trace", ""}, "--trace: expected a file name, e.g. trace.csv, got ''"},
         {{"--seed", "4294967296"}, "--seed: expected an integer from 0 to 4294967295, got '4294967296'"},
         {{"--seed", "-1"}, "--seed: expected an integer from 0 to 4294967295, got '-1'"},
