@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 // Position of x on a line where neighbouring doubles are one apart and
 // -0.0 and +0.0 coincide.
@@ -43,6 +44,16 @@ inline testing::AssertionResult bitgleich(double ist, double soll) {
     std::snprintf(text, sizeof text, "%.17g (%a) is not bit for bit %.17g (%a)", ist, ist, soll,
                   soll);
     return testing::AssertionFailure() << text;
+}
+
+inline testing::AssertionResult bitgleich(const std::vector<double> &ist, const std::vector<double> &soll) {
+    if (ist.size() != soll.size())
+        return testing::AssertionFailure() << ist.size() << " values instead of " << soll.size();
+    for (std::size_t i = 0; i < ist.size(); ++i) {
+        const testing::AssertionResult r = bitgleich(ist[i], soll[i]);
+        if (!r) return testing::AssertionFailure() << "value " << i << ": " << r.message();
+    }
+    return testing::AssertionSuccess();
 }
 
 #endif

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -14,46 +13,14 @@
 #include <vector>
 
 #include "hilfen/laufdaten.h"
+#include "hilfen/exportlauf.h"
+#include "hilfen/zustandsbild.h"
 #include "kavrex.h"
 
 namespace {
 
 const double Nan = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
-
-int starte(const Laufdaten &d) {
-    return set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(), d.Reservewerte.data(),
-                          d.Startstreuung.data(), d.Parameterzeiger.data(), d.N());
-}
-
-// Everything the accessors show: the counters and, while a run is active,
-// every served row of the generation.
-struct Bild {
-    int generation = 0;
-    double schrittweite = 0;
-    bool lauf = false;
-    std::vector<double> werte;
-    bool operator==(const Bild &b) const {
-        return generation == b.generation && std::memcmp(&schrittweite, &b.schrittweite, sizeof(double)) == 0 &&
-               lauf == b.lauf && werte.size() == b.werte.size() &&
-               (werte.empty() || std::memcmp(werte.data(), b.werte.data(), werte.size() * sizeof(double)) == 0);
-    }
-};
-
-Bild aufnahme(int n) {
-    Bild b;
-    b.generation = get_GenerationNummer();
-    b.schrittweite = get_Schrittweite();
-    double q = 0;
-    b.lauf = get_Nachkommen_Q(&q, 0) == 1;
-    std::vector<double> v(n);
-    for (int row = 0; row < 10; ++row)
-        for (auto lies : {get_Nachkommen_y, get_Nachkommen_w, get_Nachkommen_std}) {
-            if (lies(v.data(), row) == 0) continue;
-            b.werte.insert(b.werte.end(), v.begin(), v.end());
-        }
-    return b;
-}
 
 struct Fall {
     std::string name;
@@ -68,19 +35,16 @@ std::vector<Fall> Verweigerungen() {
         return [verderbe]() {
             Laufdaten d = beispiel_Lauf(3);
             verderbe(d);
-            return starte(d);
+            return start_Exportlauf(d);
         };
     };
-    f.push_back({"start with N = 0", false, [] {
-                     Laufdaten d = beispiel_Lauf(3);
-                     return set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(), nullptr,
-                                           d.Startstreuung.data(), nullptr, 0);
-                 }});
-    f.push_back({"start with N = -1", false, [] {
-                     Laufdaten d = beispiel_Lauf(3);
-                     return set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(), nullptr,
-                                           d.Startstreuung.data(), nullptr, -1);
-                 }});
+    for (int n : {0, -1, -3}) {
+        f.push_back({"start with N = " + std::to_string(n), false, [n] {
+                         Laufdaten d = beispiel_Lauf(3);
+                         return set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(),
+                                               nullptr, d.Startstreuung.data(), nullptr, n);
+                     }});
+    }
     const char *namen[] = {"Startwert", "Untergrenze", "Obergrenze", "Startstreuung"};
     for (int feld = 0; feld < 4; ++feld) {
         f.push_back({std::string("start with null ") + namen[feld], false, [feld] {
@@ -109,15 +73,26 @@ std::vector<Fall> Verweigerungen() {
                      d.Untergrenze[0] = -1e308;
                      d.Obergrenze[0] = 1e308;
                  })});
+    f.push_back({"start with inf inside Startstreuung", false,
+                 start_mit([](Laufdaten &d) { d.Startstreuung[1] = Inf; })});
     f.push_back({"start with a spread beyond 1e150", false,
                  start_mit([](Laufdaten &d) { d.Startstreuung[1] = -2e150; })});
     f.push_back({"start after a negative offspring count", false, [] {
                      set_AnzahlMaximaleNachkommen(-1);
-                     const int r = starte(beispiel_Lauf(3));
+                     const int r = start_Exportlauf(beispiel_Lauf(3));
                      set_AnzahlMaximaleNachkommen(0);
                      return r;
                  }});
-    f.push_back({"second start during a run", true, [] { return starte(beispiel_Lauf(2)); }});
+    for (int n : {2, 3, 5}) {
+        f.push_back({"second start with N = " + std::to_string(n) + " during a run", true,
+                     [n] { return start_Exportlauf(beispiel_Lauf(n)); }});
+    }
+    f.push_back({"second start during a run after a new offspring count", true, [] {
+                     set_AnzahlMaximaleNachkommen(4);
+                     const int r = start_Exportlauf(beispiel_Lauf(3));
+                     set_AnzahlMaximaleNachkommen(0);
+                     return r;
+                 }});
     f.push_back({"report without a run", false, [] {
                      const int rang[] = {0};
                      return set_BesteNachkommen(rang, 1);
@@ -132,12 +107,12 @@ std::vector<Fall> Verweigerungen() {
     // A run of one offspring: the list still names offspring 1 first.
     f.push_back({"empty report naming an offspring beyond lambda", false, [] {
                      set_AnzahlMaximaleNachkommen(1);
-                     const int gestartet = starte(beispiel_Lauf(3));
+                     const int gestartet = start_Exportlauf(beispiel_Lauf(3));
                      set_AnzahlMaximaleNachkommen(0);
                      if (gestartet != 1) return -1;
-                     const Bild vorher = aufnahme(3);
+                     const Zustandsbild vorher = lies_Zustandsbild(3);
                      const int r = set_BesteNachkommen(nullptr, 0);
-                     const bool unveraendert = aufnahme(3) == vorher;
+                     const bool unveraendert = lies_Zustandsbild(3) == vorher;
                      freeDll();
                      return unveraendert ? r : -1;
                  },
@@ -174,14 +149,14 @@ TEST(Fehleingaben, RefusedCallsChangeNothing) {
     for (const Fall &f : Verweigerungen()) {
         SCOPED_TRACE(f.name);
         if (f.mit_lauf) {
-            ASSERT_EQ(starte(beispiel_Lauf(3)), 1);
+            ASSERT_EQ(start_Exportlauf(beispiel_Lauf(3)), 1);
             const int rang[] = {2};
             ASSERT_EQ(set_BesteNachkommen(rang, 1), 1);  // a run that has moved
         }
-        const Bild vorher = aufnahme(3);
+        const Zustandsbild vorher = lies_Zustandsbild(3);
         EXPECT_EQ(f.aufruf(), 0);
         if (!f.eigener_lauf) {
-            EXPECT_TRUE(aufnahme(3) == vorher);
+            EXPECT_TRUE(lies_Zustandsbild(3) == vorher);
         }
         freeDll();
     }
@@ -285,7 +260,7 @@ TEST(Fehleingaben, MendedInputsGiveFiniteRuns) {
         const bool ohne = d.Reservewerte.empty();
         const int gestartet = ohne ? set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(),
                                                     nullptr, d.Startstreuung.data(), nullptr, 3)
-                                   : starte(d);
+                                   : start_Exportlauf(d);
         ASSERT_EQ(gestartet, 1);
         std::uint32_t zufall = 12345;
         const int generationen = f.wirt == Wirt::Fest ? 20 : 3000;

@@ -10,17 +10,13 @@
 #include <vector>
 
 #include "hilfen/host_umgebung.h"
+#include "hilfen/exportlauf.h"
 #include "hilfen/laufdaten.h"
 #include "hilfen/ulps.h"
+#include "hilfen/zustandsbild.h"
 #include "kavrex.h"
 
 namespace {
-
-int starte(const Laufdaten &d) {
-    return set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(),
-                          d.Reservewerte.data(), d.Startstreuung.data(),
-                          d.Parameterzeiger.data(), d.N());
-}
 
 // An output array of n doubles with a guard value on either side; every
 // double starts as the guard value.
@@ -93,7 +89,7 @@ protected:
 
 TEST_F(Nachkommenzugriff, NothingIsServedWithoutARun) {
     pruefe_alles_verweigert(3);
-    ASSERT_EQ(starte(beispiel_Lauf(3)), 1);
+    ASSERT_EQ(start_Exportlauf(beispiel_Lauf(3)), 1);
     Puffer p(3);
     EXPECT_EQ(get_Nachkommen_y(p.daten(), 0), 1);
     freeDll();
@@ -104,7 +100,7 @@ TEST_F(Nachkommenzugriff, NothingIsServedWithoutARun) {
 }
 
 TEST_F(Nachkommenzugriff, NullOutputIsRefused) {
-    ASSERT_EQ(starte(beispiel_Lauf(3)), 1);
+    ASSERT_EQ(start_Exportlauf(beispiel_Lauf(3)), 1);
     for (const Zugriff &z : Zugriffe) EXPECT_EQ(z.lies(nullptr, 0), 0) << z.name;
     EXPECT_EQ(get_Nachkommen(nullptr), 0);
     // And the run goes on as before.
@@ -120,7 +116,7 @@ TEST_F(Nachkommenzugriff, RowsServedAreThoseBelowLambdaAndBelowTen) {
     for (Fall f : {Fall{0, 10}, Fall{7, 7}, Fall{12, 12}, Fall{1, 1}}) {
         SCOPED_TRACE(testing::Message() << "offspring count " << f.verlangt);
         EXPECT_EQ(set_AnzahlMaximaleNachkommen(f.verlangt), f.verlangt);
-        ASSERT_EQ(starte(beispiel_Lauf(n)), 1);
+        ASSERT_EQ(start_Exportlauf(beispiel_Lauf(n)), 1);
         EXPECT_EQ(get_AnzahlMaximaleNachkommen(), 10);
         for (const Zugriff &z : Zugriffe)
             for (int zeile : {-1, 0, f.lambda - 1, f.lambda, f.lambda + 1, 9, 10, 11, INT_MAX,
@@ -157,7 +153,7 @@ TEST_F(Nachkommenzugriff, RowsServedAreThoseBelowLambdaAndBelowTen) {
 TEST_F(Nachkommenzugriff, RecordsAgreeWithTheRowAccessors) {
     const int n = 4;
     const Laufdaten d = beispiel_Lauf(n);
-    ASSERT_EQ(starte(d), 1);
+    ASSERT_EQ(start_Exportlauf(d), 1);
     Satzpuffer erste(10), zweite(10);
     ASSERT_EQ(get_Nachkommen(erste.s.data()), 1);
     ASSERT_EQ(get_Nachkommen(zweite.s.data()), 1);
@@ -196,7 +192,7 @@ TEST_F(Nachkommenzugriff, RecordsAgreeWithTheRowAccessors) {
 
 TEST_F(Nachkommenzugriff, PublicBoxValuesChangeOnlyWhenFetchedAgain) {
     const int n = 3;
-    ASSERT_EQ(starte(beispiel_Lauf(n)), 1);
+    ASSERT_EQ(start_Exportlauf(beispiel_Lauf(n)), 1);
     Satzpuffer erste(10);
     ASSERT_EQ(get_Nachkommen(erste.s.data()), 1);
     std::vector<double> y_vorher, std_vorher;
@@ -234,7 +230,7 @@ TEST_F(Nachkommenzugriff, PublicBoxValuesChangeOnlyWhenFetchedAgain) {
 TEST_F(Nachkommenzugriff, ZeroSpreadsHandBackTheStartPoint) {
     Laufdaten d = beispiel_Lauf(3);
     d.Startstreuung.assign(3, 0.0);
-    ASSERT_EQ(starte(d), 1);
+    ASSERT_EQ(start_Exportlauf(d), 1);
     for (int k = 0; k < 10; ++k) {
         Puffer y(3), w(3);
         ASSERT_EQ(get_Nachkommen_y(y.daten(), k), 1);
@@ -247,7 +243,7 @@ TEST_F(Nachkommenzugriff, ZeroSpreadsHandBackTheStartPoint) {
 }
 
 TEST_F(Nachkommenzugriff, StepSizeAndGenerationOutliveTheRun) {
-    ASSERT_EQ(starte(beispiel_Lauf(2)), 1);
+    ASSERT_EQ(start_Exportlauf(beispiel_Lauf(2)), 1);
     EXPECT_EQ(get_GenerationNummer(), 1);
     EXPECT_EQ(get_Schrittweite(), 0.01);
     freeDll();
@@ -262,64 +258,6 @@ TEST_F(Nachkommenzugriff, RecordLayoutIsNaturallyAligned) {
     EXPECT_EQ(offsetof(Nachkommen, y), 8u);
     EXPECT_EQ(offsetof(Nachkommen, w), 8 + p);
     EXPECT_EQ(offsetof(Nachkommen, std), 8 + 2 * p);
-}
-
-TEST_F(Nachkommenzugriff, StartsTheLibraryCannotRunAreRefused) {
-    // The full set of cases is checked on the core; here that the export
-    // refuses and leaves no run behind.
-    const Laufdaten gut = beispiel_Lauf(3);
-    Laufdaten nan = gut;
-    nan.Obergrenze[2] = std::numeric_limits<double>::quiet_NaN();
-    Laufdaten inf = gut;
-    inf.Startstreuung[1] = std::numeric_limits<double>::infinity();
-    const double *s = gut.Startwert.data(), *lo = gut.Untergrenze.data(),
-                 *hi = gut.Obergrenze.data(), *st = gut.Startstreuung.data();
-    EXPECT_EQ(set_Startwerte(s, lo, hi, nullptr, st, nullptr, 0), 0);
-    EXPECT_EQ(set_Startwerte(s, lo, hi, nullptr, st, nullptr, -3), 0);
-    EXPECT_EQ(set_Startwerte(nullptr, lo, hi, nullptr, st, nullptr, 3), 0);
-    EXPECT_EQ(set_Startwerte(s, lo, hi, nullptr, nullptr, nullptr, 3), 0);
-    EXPECT_EQ(starte(nan), 0);
-    EXPECT_EQ(starte(inf), 0);
-    set_AnzahlMaximaleNachkommen(-1);
-    EXPECT_EQ(starte(gut), 0);
-    pruefe_alles_verweigert(3);
-
-    set_AnzahlMaximaleNachkommen(0);
-    EXPECT_EQ(set_Startwerte(s, lo, hi, nullptr, st, nullptr, 3), 1);
-}
-
-// Everything the row accessors and the record array hand out for a run.
-struct Abzug {
-    std::vector<double> werte;
-    bool operator==(const Abzug &a) const {
-        return werte.size() == a.werte.size() &&
-               std::memcmp(werte.data(), a.werte.data(), werte.size() * sizeof(double)) == 0;
-    }
-};
-
-Abzug lies_alles(int n) {
-    Abzug a;
-    Puffer p(n);
-    for (int k = 0; k < 10; ++k)
-        for (const Zugriff &z : Zugriffe) {
-            z.lies(p.daten(), k);
-            a.werte.insert(a.werte.end(), p.v.begin() + 1, p.v.begin() + 1 + (z.einzeln ? 1 : n));
-        }
-    Satzpuffer s(10);
-    get_Nachkommen(s.s.data());
-    for (const Nachkommen &r : s.s)
-        for (int i = 0; i < n; ++i) a.werte.push_back(r.y[i][0]);
-    return a;
-}
-
-TEST_F(Nachkommenzugriff, SecondStartDuringARunIsRefused) {
-    ASSERT_EQ(starte(beispiel_Lauf(3)), 1);
-    const Abzug vorher = lies_alles(3);
-    set_AnzahlMaximaleNachkommen(4);
-    EXPECT_EQ(starte(beispiel_Lauf(3)), 0);
-    EXPECT_EQ(starte(beispiel_Lauf(5)), 0);
-    EXPECT_TRUE(lies_alles(3) == vorher);
-    EXPECT_EQ(get_GenerationNummer(), 1);
 }
 
 TEST_F(Nachkommenzugriff, MissingSpareValuesAndPointersAreAccepted) {
@@ -354,8 +292,8 @@ TEST_F(Nachkommenzugriff, HostFloatingPointEnvironmentNeitherChangesNorLosesAnyt
 
     setze_Standardumgebung();
     ASSERT_EQ(set_Saatwert(seed), 1);
-    ASSERT_EQ(starte(d), 1);
-    const Abzug normal = lies_alles(4);
+    ASSERT_EQ(start_Exportlauf(d), 1);
+    const Zustandsbild normal = lies_Zustandsbild(4);
     freeDll();
 
     setze_fremde_Umgebung();
@@ -363,39 +301,24 @@ TEST_F(Nachkommenzugriff, HostFloatingPointEnvironmentNeitherChangesNorLosesAnyt
     std::vector<Umgebungsbild> nach_Aufruf;
     const int gesaet = set_Saatwert(seed);
     nach_Aufruf.push_back(lies_Umgebung());
-    const int gestartet = starte(d);
+    const int gestartet = start_Exportlauf(d);
     nach_Aufruf.push_back(lies_Umgebung());
-    const int zweiter = starte(d);  // refused: a run is active
+    const int zweiter = start_Exportlauf(d);  // refused: a run is active
     nach_Aufruf.push_back(lies_Umgebung());
     const unsigned int saat = get_Saatwert();
     nach_Aufruf.push_back(lies_Umgebung());
-    Abzug feindlich;
-    Puffer p(4);
-    for (int k = 0; k < 10; ++k)
-        for (const Zugriff &z : Zugriffe) {
-            z.lies(p.daten(), k);
-            nach_Aufruf.push_back(lies_Umgebung());
-            feindlich.werte.insert(feindlich.werte.end(), p.v.begin() + 1,
-                                   p.v.begin() + 1 + (z.einzeln ? 1 : 4));
-        }
-    Satzpuffer s(10);
-    const int alle = get_Nachkommen(s.s.data());
-    nach_Aufruf.push_back(lies_Umgebung());
+    const Zustandsbild feindlich = lies_Zustandsbild(4, 10, [&] { nach_Aufruf.push_back(lies_Umgebung()); });
     setze_Standardumgebung();
-    for (const Nachkommen &r : s.s)
-        for (int i = 0; i < 4; ++i) feindlich.werte.push_back(r.y[i][0]);
     freeDll();
 
     EXPECT_EQ(gesaet, 1);
     EXPECT_EQ(gestartet, 1);
     EXPECT_EQ(zweiter, 0);
     EXPECT_EQ(saat, seed);
-    EXPECT_EQ(alle, 1);
+    EXPECT_TRUE(feindlich.lauf);
     for (const Umgebungsbild &b : nach_Aufruf)
         EXPECT_TRUE(b == fremd) << beschreibe(fremd) << " became " << beschreibe(b);
-    ASSERT_EQ(feindlich.werte.size(), normal.werte.size());
-    for (std::size_t i = 0; i < normal.werte.size(); ++i)
-        EXPECT_TRUE(bitgleich(feindlich.werte[i], normal.werte[i])) << "value " << i;
+    EXPECT_TRUE(bitgleich(feindlich.werte, normal.werte));
     // The delicate steps really are subnormal and not lost.
     bool gesehen = false;
     for (int k = 0; k < 10; ++k) {

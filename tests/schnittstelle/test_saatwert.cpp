@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hilfen/laufdaten.h"
+#include "hilfen/exportlauf.h"
 #include "kavrex.h"
 
 namespace {
@@ -22,12 +23,6 @@ bool Uhr_gestellt = false;
 #endif
 
 const int Generationen = 6;
-
-int starte(const Laufdaten &d) {
-    return set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(),
-                          d.Reservewerte.data(), d.Startstreuung.data(), d.Parameterzeiger.data(),
-                          d.N());
-}
 
 // Every value a host sees of the run's next generations, as bits; each
 // generation is ranked by its candidates' first coordinate, so the
@@ -60,7 +55,7 @@ std::vector<std::uint64_t> lies_Lauf(int n) {
 
 std::vector<std::uint64_t> gesaeter_Lauf(const Laufdaten &d, unsigned int seed) {
     EXPECT_EQ(set_Saatwert(seed), 1);
-    EXPECT_EQ(starte(d), 1);
+    EXPECT_EQ(start_Exportlauf(d), 1);
     EXPECT_EQ(get_Saatwert(), seed);
     std::vector<std::uint64_t> lauf = lies_Lauf(d.N());
     freeDll();
@@ -91,13 +86,13 @@ TEST_F(Saatwert, EqualSeedsGiveTheSameRunAndDifferentSeedsDiffer) {
 // takes: a given one once, then the clock's again.
 TEST_F(Saatwert, AGivenSeedServesOneStartAndStaysReadableAfterTheRun) {
     ASSERT_EQ(set_Saatwert(777), 1);
-    ASSERT_EQ(starte(d), 1);
+    ASSERT_EQ(start_Exportlauf(d), 1);
     EXPECT_EQ(get_Saatwert(), 777u);
     freeDll();
     EXPECT_EQ(get_Saatwert(), 777u) << "after freeDll: the last run's";
 
     const auto vorher = static_cast<std::uint32_t>(std::time(nullptr));
-    ASSERT_EQ(starte(d), 1);
+    ASSERT_EQ(start_Exportlauf(d), 1);
     const auto nachher = static_cast<std::uint32_t>(std::time(nullptr));
     const unsigned int uhr = get_Saatwert();
     EXPECT_TRUE(uhr >= vorher && uhr <= nachher) << uhr << " is not the clock's " << vorher;
@@ -108,31 +103,31 @@ TEST_F(Saatwert, AGivenSeedServesOneStartAndStaysReadableAfterTheRun) {
 TEST_F(Saatwert, ARefusedStartLeavesTheGivenSeedForTheNextStart) {
     ASSERT_EQ(set_Saatwert(31), 1);
     ASSERT_EQ(set_Startwerte(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 3), 0);
-    ASSERT_EQ(starte(d), 1);
+    ASSERT_EQ(start_Exportlauf(d), 1);
     EXPECT_EQ(get_Saatwert(), 31u);
-    EXPECT_EQ(starte(d), 0) << "a run is active";
+    EXPECT_EQ(start_Exportlauf(d), 0) << "a run is active";
     freeDll();
     ASSERT_EQ(set_Saatwert(32), 1);
     ASSERT_EQ(set_Saatwert(33), 1);  // the later call wins
-    ASSERT_EQ(starte(d), 1);
+    ASSERT_EQ(start_Exportlauf(d), 1);
     EXPECT_EQ(get_Saatwert(), 33u);
 }
 
 TEST_F(Saatwert, SettingASeedDuringARunChangesNothingOfIt) {
     const std::vector<std::uint64_t> ungestoert = gesaeter_Lauf(d, 4242);
     ASSERT_EQ(set_Saatwert(4242), 1);
-    ASSERT_EQ(starte(d), 1);
+    ASSERT_EQ(start_Exportlauf(d), 1);
     EXPECT_EQ(set_Saatwert(99), 1);
     EXPECT_EQ(get_Saatwert(), 4242u);
     EXPECT_EQ(lies_Lauf(d.N()), ungestoert);
     freeDll();
-    ASSERT_EQ(starte(d), 1);
+    ASSERT_EQ(start_Exportlauf(d), 1);
     EXPECT_EQ(get_Saatwert(), 99u) << "the seed set during the run serves the next start";
 }
 
 // A clock-seeded run, replayed from the seed it reports.
 TEST_F(Saatwert, TheSeedOfAClockSeededRunReplaysIt) {
-    ASSERT_EQ(starte(d), 1);
+    ASSERT_EQ(start_Exportlauf(d), 1);
     const unsigned int uhr = get_Saatwert();
     const std::vector<std::uint64_t> gesehen = lies_Lauf(d.N());
     freeDll();
@@ -150,7 +145,7 @@ TEST_F(Saatwert, AClockReadingSeedsTheRunThatSeedGives) {
     for (const Fall &f : faelle) {
         Uhr_fest = f.uhr;
         Uhr_gestellt = true;
-        ASSERT_EQ(starte(d), 1);
+        ASSERT_EQ(start_Exportlauf(d), 1);
         EXPECT_EQ(get_Saatwert(), f.seed);
         const std::vector<std::uint64_t> uhrlauf = lies_Lauf(d.N());
         freeDll();

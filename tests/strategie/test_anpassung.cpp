@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstring>
 #include <vector>
 
+#include "hilfen/ulps.h"
 #include "numerik/speicher.h"
 #include "strategie/abbildung.h"
 #include "strategie/anpassung.h"
@@ -47,10 +47,6 @@ std::vector<double> bild() {
         for (Matrix m : {z.Nachkommen_intern[k].y, z.Nachkommen_intern[k].w, z.Nachkommen_intern[k].std})
             for (int i = 0; i < n; ++i) b.push_back(m[i][0]);
     return b;
-}
-
-bool bitgleich(const std::vector<double> &a, const std::vector<double> &b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 TEST_F(Schritt, FirstReportShrinksTheCovarianceAndStartsThePath) {
