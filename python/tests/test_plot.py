@@ -42,7 +42,7 @@ def matplotlib():
     return pytest.importorskip("matplotlib")
 
 
-@pytest.mark.parametrize("suffix", [".png", ".svg", ".pdf", ".PNG", ".Svg"])
+@pytest.mark.parametrize("suffix", [".png", ".svg", ".pdf", ".PNG", ".Svg", ".PDF"])
 def test_plot_of_a_result_and_of_its_log(matplotlib, tmp_path, suffix):
     log = tmp_path / "run.csv"
     result = kavrex.minimize(shifted_sphere, [0.0] * 3, -5.0, 5.0, max_generations=60,
