@@ -107,7 +107,9 @@ std::vector<Option> make_Optionen() {
             return true;
         };
     };
-    auto bis = [](long von, long bis) { return std::to_string(von) + " to " + std::to_string(bis); };
+    auto bis = [](long von, long hoechstens) {
+        return std::to_string(von) + " to " + std::to_string(hoechstens);
+    };
     auto schalter = [](const std::string &, Einstellungen &) { return true; };
     return {
         {"--function", "NAME", get_Funktionsliste(), "the test function: " + get_Funktionsliste(),

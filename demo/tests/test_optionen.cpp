@@ -2,6 +2,7 @@
 // refused with a line naming the option and what it accepts.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,9 +84,8 @@ TEST(Optionen, HelpListsEveryOptionOfTheTableWithinEightyColumns) {
         EXPECT_NE(hilfe.find(" " + name + " "), std::string::npos) << name;
     EXPECT_NE(hilfe.find("-h, --help"), std::string::npos);
     EXPECT_NE(hilfe.find("(default 10000)"), std::string::npos);
-    std::string::size_type anfang = 0;
-    for (std::string::size_type ende; (ende = hilfe.find('\n', anfang)) != std::string::npos; anfang = ende + 1)
-        EXPECT_LE(ende - anfang, 79u) << hilfe.substr(anfang, ende - anfang);
+    std::istringstream zeilen(hilfe);
+    for (std::string zeile; std::getline(zeilen, zeile);) EXPECT_LE(zeile.size(), 79u) << zeile;
 }
 
 TEST(Optionen, PlotTakesEveryPictureFormatInAnyCase) {

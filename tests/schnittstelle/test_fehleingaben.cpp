@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "hilfen/laufdaten.h"
 #include "hilfen/exportlauf.h"
+#include "hilfen/laufdaten.h"
 #include "hilfen/zustandsbild.h"
 #include "kavrex.h"
 

@@ -8,8 +8,8 @@
 #include <time.h>
 #include <vector>
 
-#include "hilfen/laufdaten.h"
 #include "hilfen/exportlauf.h"
+#include "hilfen/laufdaten.h"
 #include "kavrex.h"
 
 namespace {

@@ -24,13 +24,16 @@ TEST(Werte, HeaderVersionMacrosAgreeWithTheLibrary) {
     const long vernum = (KAVREX_VERSION_HAUPT << 24) | (KAVREX_VERSION_NEBEN << 16) |
                         (KAVREX_VERSION_STAND << 8) | KAVREX_VERSION_BAU;
     EXPECT_EQ(KAVREX_VERNUM, vernum);
-    unsigned int teile[4] = {};
-    ASSERT_EQ(std::sscanf(get_DllVersion(), "%u.%u.%u.%u", &teile[0], &teile[1], &teile[2], &teile[3]), 4);
-    EXPECT_EQ(KAVREX_VERNUM, static_cast<long>((teile[0] << 24) | (teile[1] << 16) | (teile[2] << 8) | teile[3]));
-#if KAVREX_VERNUM < 0x01010300
-#error "KAVREX_VERNUM must be usable in #if"
-#endif
+    unsigned int t[4] = {};
+    ASSERT_EQ(std::sscanf(get_DllVersion(), "%u.%u.%u.%u", &t[0], &t[1], &t[2], &t[3]), 4);
+    EXPECT_EQ(KAVREX_VERNUM, static_cast<long>((t[0] << 24) | (t[1] << 16) | (t[2] << 8) | t[3]));
 }
+
+// Hosts compare the number in the preprocessor, so it must be a plain
+// integer constant there.
+#if !(KAVREX_VERNUM >= 0x01000000)
+#error "KAVREX_VERNUM is no integer constant for #if"
+#endif
 
 TEST(Werte, OffspringCountIsEchoedButRowsServedStayTen) {
     for (int anzahl : {7, 0, 10, 11, 1000, -1, -2147483647 - 1}) {
