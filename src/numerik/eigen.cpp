@@ -299,8 +299,9 @@ void reduziere(double *a, int n, double *d, double *e, double *g) {
 // loop.  Below some dozen rows the loops' set-up and their mispredicted
 // ends cost as much as their work; with n known they become straight code
 // (some 13 KB of it per size, hence for the processors the speed is
-// measured on only).  The operations are the same ones in the same order.
-#if defined(KAVREX_HAT_AVXKERN)
+// measured on only; AVX-512 has nothing to add at these sizes and takes
+// them too).  The operations are the same ones in the same order.
+#if defined(KAVREX_HAT_KERNWAHL)
 template <int N>
 inline void reduziere_fest(double *a, double *d, double *e, double *g) {
     reduziere(a, N, d, e, g);
@@ -324,14 +325,15 @@ bool reduziere_klein(double *a, int n, double *d, double *e, double *g) {
 }
 #endif
 
+KAVREX_KERNE(reduziere, (double *a, int n, double *d, double *e, double *g), (a, n, d, e, g))
+
 }  // namespace
 
-KAVREX_VEKTORKERN
 void reduce_Tridiagonal(double *a, int n, double *d, double *e, double *g) {
-#if defined(KAVREX_HAT_AVXKERN)
-    if (n <= 12 && __builtin_cpu_supports("avx") && reduziere_klein(a, n, d, e, g)) return;
+#if defined(KAVREX_HAT_KERNWAHL)
+    if (n <= 12 && get_Kernpfad() != Kernpfad_Basis && reduziere_klein(a, n, d, e, g)) return;
 #endif
-    reduziere(a, n, d, e, g);
+    KAVREX_WAEHLE_KERN(reduziere, (a, n, d, e, g));
 }
 
 namespace {
@@ -431,12 +433,7 @@ void sortiere_Eigenwerte(double *d, int n, double *zt) {
     }
 }
 
-}  // namespace
-
-KAVREX_VEKTORKERN
-void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat) {
-    Zufallsvorrat leer = {nullptr, 0, 0};
-    Zufallsvorrat &v = vorrat != nullptr ? *vorrat : leer;
+void loese_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v) {
     for (int i = 1; i < n; ++i) e[i - 1] = e[i];
     e[n - 1] = 0;
     double f = 0;
@@ -465,6 +462,16 @@ void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat)
         e[l] = 0;
     }
     sortiere_Eigenwerte(d, n, zt);
+}
+
+KAVREX_KERNE(loese_Eigen, (double *d, double *e, int n, double *zt, Zufallsvorrat &v), (d, e, n, zt, v))
+
+}  // namespace
+
+void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat) {
+    Zufallsvorrat leer = {nullptr, 0, 0};
+    Zufallsvorrat &v = vorrat != nullptr ? *vorrat : leer;
+    KAVREX_WAEHLE_KERN(loese_Eigen, (d, e, n, zt, v));
 }
 
 void zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt, Zufallsvorrat *vorrat) {

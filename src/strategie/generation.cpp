@@ -46,7 +46,6 @@ inline void lege_Schritt(double *w, double *y, const double *mittel, int j, Paar
 // w[j] sums its terms from l = 0 upward, starting from 0.  The sums of eight
 // j of both offspring run side by side in registers, and one row of M
 // serves both.  a and b may be the same offspring.
-KAVREX_VEKTORKERN
 void form_Schritte(int n, const double *mt, double sigma, const double *mittel, Nachkommen *a, Nachkommen *b) {
     const double *sa = a->std[0];
     const double *sb = b->std[0];
@@ -105,6 +104,10 @@ void form_Schritte(int n, const double *mt, double sigma, const double *mittel, 
     }
 }
 
+KAVREX_KERNE(form_Schritte,
+             (int n, const double *mt, double sigma, const double *mittel, Nachkommen *a, Nachkommen *b),
+             (n, mt, sigma, mittel, a, b))
+
 // The box values of the generation, computed once: every read of an
 // offspring then only copies.
 void form_Box(int n, int lambda) {
@@ -149,7 +152,7 @@ void make_Nachkommen() {
     z.Vorrat_gezogen = 0;  // all of them now belong to this generation
     for (int k = 0; k < lambda; k += 2) {
         Nachkommen *b = &z.Nachkommen_intern[k + 1 < lambda ? k + 1 : k];
-        form_Schritte(n, z.Produkt_BD, z.Schrittweite, z.Mittel_y, &z.Nachkommen_intern[k], b);
+        KAVREX_WAEHLE_KERN(form_Schritte, (n, z.Produkt_BD, z.Schrittweite, z.Mittel_y, &z.Nachkommen_intern[k], b));
     }
     form_Box(n, lambda);
 }

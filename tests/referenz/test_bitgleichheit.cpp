@@ -1,5 +1,6 @@
 // The library's kernels against the straightforward form they replace: the
-// same doubles, the sign of a zero aside, on every target.
+// same doubles, the sign of a zero aside, on every target and with every
+// kernel set the processor can run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hilfen/kernpfade.h"
 #include "numerik/eigen.h"
 #include "referenz/referenz.h"
 #include "strategie/abbildung.h"
@@ -47,8 +49,23 @@ TEST(Bitgleichheit, PythagAgreesOnEverySpecialPair) {
         }
 }
 
+// The kernel set of the parameter for the test, the one chosen before it
+// again afterwards.
+class Kernpfadgleichheit : public testing::TestWithParam<Kernpfad> {
+protected:
+    void SetUp() override {
+        if (!force_Kernpfad(GetParam())) GTEST_SKIP() << fehlt_Kernpfad(GetParam());
+    }
+    void TearDown() override { force_Kernpfad(gewaehlt); }
+    const Kernpfad gewaehlt = get_Kernpfad();
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernpfade, Kernpfadgleichheit,
+                         testing::Values(Kernpfad_Basis, Kernpfad_AVX, Kernpfad_AVX512),
+                         [](const testing::TestParamInfo<Kernpfad> &p) { return name_Kernpfad(p.param); });
+
 // Every size up to 13 on its own: the small ones have code of their own.
-TEST(Bitgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
+TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
     std::mt19937 zufall(7);
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 31, 50, 64, 100, 127, 200}) {
         for (int art = 0; art < 4; ++art) {
@@ -101,7 +118,7 @@ int vergleiche_Laeufe(int n) {
     return abweichungen;
 }
 
-TEST(Bitgleichheit, RunsGiveTheSameGenerationsAndStates) {
+TEST_P(Kernpfadgleichheit, RunsGiveTheSameGenerationsAndStates) {
     struct Fall {
         int n, lambda, generationen;
     } faelle[] = {{1, 0, 40}, {2, 0, 200}, {3, 15, 150}, {5, 4, 150}, {10, 0, 200}, {30, 0, 60}, {100, 0, 12}, {200, 12, 4}};
