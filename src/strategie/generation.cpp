@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "abbildung.h"
+#include "numerik/kosinus.h"
 #include "numerik/vektorisierung.h"
 #include "numerik/zufallsvorrat.h"
 #include "zustand.h"
@@ -116,7 +117,9 @@ void form_Box(int n, int lambda) {
     for (int k = 0; k < lambda; ++k) {
         const double *y = z.Nachkommen_intern[k].y[0];
         double *box = z.Box_y + static_cast<std::ptrdiff_t>(k) * n;
-        for (int i = 0; i < n; ++i) box[i] = map_Box(y[i], z.Untergrenze[i], z.Obergrenze[i], halbpi);
+        for (int i = 0; i < n; ++i) box[i] = shift_Winkel(y[i], halbpi);
+        form_Kosinus(box, box, n);
+        for (int i = 0; i < n; ++i) box[i] = map_Box_Kosinus(box[i], z.Untergrenze[i], z.Obergrenze[i]);
     }
 }
 
