@@ -102,18 +102,18 @@ inline bool kosinus_schnell(double t, double &ergebnis) {
 
 }  // namespace
 
-void form_Kosinus(const double *t, double *c, int anzahl) {
+void form_Kosinus(const double *t, double *c, std::ptrdiff_t anzahl) {
     if (!x87_volle_Genauigkeit()) {
-        for (int i = 0; i < anzahl; ++i) c[i] = std::cos(t[i]);
+        for (std::ptrdiff_t i = 0; i < anzahl; ++i) c[i] = std::cos(t[i]);
         return;
     }
-    for (int i = 0; i < anzahl; ++i) {
+    for (std::ptrdiff_t i = 0; i < anzahl; ++i) {
         double schnell;
         c[i] = kosinus_schnell(t[i], schnell) ? schnell : std::cos(t[i]);
     }
 }
 #else
-void form_Kosinus(const double *t, double *c, int anzahl) {
-    for (int i = 0; i < anzahl; ++i) c[i] = std::cos(t[i]);
+void form_Kosinus(const double *t, double *c, std::ptrdiff_t anzahl) {
+    for (std::ptrdiff_t i = 0; i < anzahl; ++i) c[i] = std::cos(t[i]);
 }
 #endif

@@ -4,7 +4,9 @@
 #ifndef KAVREX_NUMERIK_KOSINUS_H
 #define KAVREX_NUMERIK_KOSINUS_H
 
+#include <cstddef>
+
 // c[i] = std::cos(t[i]) for i < anzahl; c may be t.
-void form_Kosinus(const double *t, double *c, int anzahl);
+void form_Kosinus(const double *t, double *c, std::ptrdiff_t anzahl);
 
 #endif

@@ -109,8 +109,13 @@ KAVREX_KERNE(form_Schritte,
              (int n, const double *mt, double sigma, const double *mittel, Nachkommen *a, Nachkommen *b),
              (n, mt, sigma, mittel, a, b))
 
+// The deviates of a generation.
+std::ptrdiff_t alle_Abweichungen() {
+    return static_cast<std::ptrdiff_t>(Zustand.AnzahlNachkommen) * Zustand.AnzahlParameter;
+}
+
 // The box values of the generation, computed once: every read of an
-// offspring then only copies.
+// offspring then only copies.  The cosines of all of them in one call.
 void form_Box(int n, int lambda) {
     const Strategiezustand &z = Zustand;
     const double halbpi = get_Pi() / 2;
@@ -118,14 +123,12 @@ void form_Box(int n, int lambda) {
         const double *y = z.Nachkommen_intern[k].y[0];
         double *box = z.Box_y + static_cast<std::ptrdiff_t>(k) * n;
         for (int i = 0; i < n; ++i) box[i] = shift_Winkel(y[i], halbpi);
-        form_Kosinus(box, box, n);
+    }
+    form_Kosinus(z.Box_y, z.Box_y, alle_Abweichungen());
+    for (int k = 0; k < lambda; ++k) {
+        double *box = z.Box_y + static_cast<std::ptrdiff_t>(k) * n;
         for (int i = 0; i < n; ++i) box[i] = map_Box_Kosinus(box[i], z.Untergrenze[i], z.Obergrenze[i]);
     }
-}
-
-// The deviates of a generation.
-std::ptrdiff_t alle_Abweichungen() {
-    return static_cast<std::ptrdiff_t>(Zustand.AnzahlNachkommen) * Zustand.AnzahlParameter;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ std::vector<double> argumente() {
 TEST(Kosinus, IsTheRuntimesCosToTheBit) {
     const std::vector<double> t = argumente();
     std::vector<double> c(t.size());
-    form_Kosinus(t.data(), c.data(), static_cast<int>(t.size()));
+    form_Kosinus(t.data(), c.data(), static_cast<std::ptrdiff_t>(t.size()));
     int abweichungen = 0;
     for (std::size_t i = 0; i < t.size(); ++i)
         if (!bitgleich(c[i], std::cos(t[i])) && !(std::isnan(c[i]) && std::isnan(std::cos(t[i]))))
@@ -62,7 +62,7 @@ TEST(Kosinus, IsTheRuntimesCosInAHostileEnvironmentAndInPlace) {
     setze_fremde_Umgebung();
     std::vector<double> soll(t.size());
     for (std::size_t i = 0; i < t.size(); ++i) soll[i] = std::cos(t[i]);
-    form_Kosinus(t.data(), t.data(), static_cast<int>(t.size()));
+    form_Kosinus(t.data(), t.data(), static_cast<std::ptrdiff_t>(t.size()));
     setze_Standardumgebung();
     int abweichungen = 0;
     for (std::size_t i = 0; i < t.size(); ++i)
