@@ -1,6 +1,8 @@
 # Reads the machine code of the built library and checks what its kernel
 # sets rely on:
-# - the AVX and the AVX-512 set are there (256- and 512-bit registers used);
+# - the AVX and the AVX-512 set are there (256- and 512-bit registers
+#   used), in a build the compiler optimises freely (a sanitized build's
+#   checks of every access leave it little to vectorise);
 # - no fused multiply-add anywhere: it rounds once where the baseline rounds
 #   twice, so a set with one would give other bits;
 # - on Windows no aligned vector move and no non-temporal one with a memory
@@ -10,7 +12,8 @@
 #   64-byte spills; without them no stack slot can fault, whatever its
 #   alignment.
 #
-# Input: BIBLIOTHEK, OBJDUMP, WINDOWS (true or false).
+# Input: BIBLIOTHEK, OBJDUMP, WINDOWS (true or false), SANITIZER (empty
+# for none).
 
 set(liste ${CMAKE_CURRENT_BINARY_DIR}/vektorbefehle.txt)
 execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${BIBLIOTHEK}
@@ -22,10 +25,10 @@ endif()
 set(fehler "")
 file(STRINGS ${liste} breit REGEX "%ymm" LIMIT_COUNT 1)
 file(STRINGS ${liste} breiter REGEX "%zmm" LIMIT_COUNT 1)
-if(NOT breit)
+if(NOT breit AND NOT SANITIZER)
   string(APPEND fehler "  no AVX code (no instruction on a 256-bit register)\n")
 endif()
-if(NOT breiter)
+if(NOT breiter AND NOT SANITIZER)
   string(APPEND fehler "  no AVX-512 code (no instruction on a 512-bit register)\n")
 endif()
 file(STRINGS ${liste} fma REGEX "\tvfn?m(add|sub)")
