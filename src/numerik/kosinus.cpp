@@ -37,60 +37,57 @@ bool x87_volle_Genauigkeit() {
     return wort == 0x037F;
 }
 
-// sin r = r - r z S(z) and cos r = 1 - z C(z), z = r^2, |r| <= 0.8, by
-// their Taylor series: the terms left off are below 2^-66 of the result.
-// S and C are evaluated in Estrin's order, whose chain of dependent
-// operations is a third of Horner's.  Only their first two coefficients
-// are needed in 64 bits: the rest contribute less than 2^-10 of the
-// result, and as doubles they load faster.
-struct Reihe {
-    long double a0, a1;
-    double a[7];
-};
-const Reihe Reihe_S = {1.0L / 6.0L, -1.0L / 120.0L,
-                       {1.0 / 5040.0, -1.0 / 362880.0, 1.0 / 39916800.0, -1.0 / 6227020800.0,
-                        1.0 / 1307674368000.0, -1.0 / 355687428096000.0, 1.0 / 121645100408832000.0}};
-const Reihe Reihe_C = {0.5L, -1.0L / 24.0L,
-                       {1.0 / 720.0, -1.0 / 40320.0, 1.0 / 3628800.0, -1.0 / 479001600.0,
-                        1.0 / 87178291200.0, -1.0 / 20922789888000.0, 1.0 / 6402373705728000.0}};
-
-inline long double reihe(long double z, const Reihe &r) {
-    const long double z2 = z * z;
-    const long double z4 = z2 * z2;
-    const long double p01 = r.a0 + r.a1 * z, p23 = r.a[0] + r.a[1] * z;
-    const long double p45 = r.a[2] + r.a[3] * z, p67 = r.a[4] + r.a[5] * z;
-    return (p01 + z2 * p23) + z4 * ((p45 + z2 * p67) + z4 * r.a[6]);
-}
-
-inline long double sinus(long double r) {
-    const long double z = r * r;
-    return r - (r * z) * reihe(z, Reihe_S);
-}
-
-inline long double kosinus(long double r) {
-    const long double z = r * r;
-    return 1.0L - z * reihe(z, Reihe_C);
-}
+// sin r = r - r z (1/3! - z/5! + z^2 S(z)) and
+// cos r = 1 - z (1/2! - z/4! + z/6! - z^3 C(z)), z = r^2, |r| <= 0.8, by
+// their Taylor series (the terms left off are below 2^-66 of the result).
+// The tails S and C contribute less than 2^-13 of the result: they are
+// computed in double precision, for a block of angles at once, from a
+// double approximation of r, which leaves the x87 unit only the few
+// operations that need its 64 bits.
+const double Schwanz_S[7] = {1.0 / 5040.0, -1.0 / 362880.0, 1.0 / 39916800.0, -1.0 / 6227020800.0,
+                             1.0 / 1307674368000.0, -1.0 / 355687428096000.0, 1.0 / 121645100408832000.0};
+const double Schwanz_C[6] = {1.0 / 40320.0, -1.0 / 3628800.0, 1.0 / 479001600.0, -1.0 / 87178291200.0,
+                             1.0 / 20922789888000.0, -1.0 / 6402373705728000.0};
 
 // k pi/2 for k = -2 to 2, each as two long doubles.
 const long double Vielfache_1[5] = {-2 * Halbpi_1, -Halbpi_1, 0.0L, Halbpi_1, 2 * Halbpi_1};
 const long double Vielfache_2[5] = {-2 * Halbpi_2, -Halbpi_2, 0.0L, Halbpi_2, 2 * Halbpi_2};
 
+// Angles taken at a time; the marker of one the fast way does not serve.
+const int Block = 64;
+const int Ohne = 99;
+
+// For t = r + k pi/2, |r| <= pi/4 and a little: k (Ohne where |t| > 3.2 or
+// t is NaN), and the tail of the series k asks for.
+void form_Schwaenze(const double *t, int anzahl, int *k, double *schwanz) {
+    for (int i = 0; i < anzahl; ++i) {
+        const double q = t[i] * 0.63661977236758134;
+        const int ki = static_cast<int>(q < 0 ? q - 0.5 : q + 0.5);
+        const double r = t[i] - ki * 1.5707963267948966;
+        const double z = r * r;
+        double s = Schwanz_S[6];
+        for (int j = 5; j >= 0; --j) s = Schwanz_S[j] + z * s;
+        double c = Schwanz_C[5];
+        for (int j = 4; j >= 0; --j) c = Schwanz_C[j] + z * c;
+        schwanz[i] = (ki & 1) != 0 ? s : c;
+        k[i] = std::fabs(t[i]) <= 3.2 ? ki : Ohne;
+    }
+}
+
 // cos(t) to the bit of the C run-time's, where it can be decided here:
 // where both ends of the interval that holds fcos's result round to the
 // same double, so does every value between them.
-inline bool kosinus_schnell(double t, double &ergebnis) {
-    if (!(std::fabs(t) <= 3.2)) return false;
-    // t = r + k pi/2 with |r| <= pi/4 and a little.
-    const double q = t * 0.63661977236758134;
-    const int k = static_cast<int>(q < 0 ? q - 0.5 : q + 0.5);
+inline bool kosinus_schnell(double t, int k, double schwanz, double &ergebnis) {
+    if (k == Ohne) return false;
     const long double r = (static_cast<long double>(t) - Vielfache_1[k + 2]) - Vielfache_2[k + 2];
+    const long double z = r * r;
     long double c;
-    switch (k) {
-        case 0: c = kosinus(r); break;
-        case 1: c = -sinus(r); break;
-        case -1: c = sinus(r); break;
-        default: c = -kosinus(r); break;  // k = 2 or -2
+    if ((k & 1) != 0) {
+        const long double s = r - (r * z) * (1.0L / 6.0L + z * (-1.0L / 120.0L + z * schwanz));
+        c = k == 1 ? -s : s;
+    } else {
+        const long double w = 1.0L - z * (0.5L + z * (-1.0L / 24.0L + z * (1.0 / 720.0 - z * schwanz)));
+        c = k == 0 ? w : -w;
     }
     const long double fehler = std::fabs(c) * 0x1p-60L + 0x1p-63L;
     const double unten = static_cast<double>(c - fehler);
@@ -107,9 +104,16 @@ void form_Kosinus(const double *t, double *c, std::ptrdiff_t anzahl) {
         for (std::ptrdiff_t i = 0; i < anzahl; ++i) c[i] = std::cos(t[i]);
         return;
     }
-    for (std::ptrdiff_t i = 0; i < anzahl; ++i) {
-        double schnell;
-        c[i] = kosinus_schnell(t[i], schnell) ? schnell : std::cos(t[i]);
+    int k[Block];
+    double schwanz[Block];
+    for (std::ptrdiff_t anfang = 0; anfang < anzahl; anfang += Block) {
+        const int teil = anzahl - anfang < Block ? static_cast<int>(anzahl - anfang) : Block;
+        form_Schwaenze(t + anfang, teil, k, schwanz);
+        for (int i = 0; i < teil; ++i) {
+            const double ti = t[anfang + i];
+            double schnell;
+            c[anfang + i] = kosinus_schnell(ti, k[i], schwanz[i], schnell) ? schnell : std::cos(ti);
+        }
     }
 }
 #else
