@@ -6,8 +6,8 @@
 // fcos and rounds its 64-bit result to double: some 40 ns a call, three
 // times the rest of a generation's box mapping at small N.  Here the
 // cosine is computed first in extended precision with the x87 unit's plain
-// arithmetic, some three times faster, to well within the accuracy fcos
-// itself has.  Where every value within the error bounds of both rounds to
+// arithmetic (and double precision where that suffices), some 10 ns a
+// value, to well within the accuracy fcos itself has.  Where every value within the error bounds of both rounds to
 // the same double, that double is what cos returns; otherwise (some 2 % of
 // box values), and for arguments outside [-3.2, 3.2], cos itself is
 // called.
