@@ -10,14 +10,14 @@ namespace {
 std::atomic<int> Gewaehlt{-1};
 
 Kernpfad erkenne_Kernpfad() {
-    if (kann_Kernpfad(Kernpfad_AVX512)) return Kernpfad_AVX512;
-    if (kann_Kernpfad(Kernpfad_AVX)) return Kernpfad_AVX;
+    if (has_Kernpfad(Kernpfad_AVX512)) return Kernpfad_AVX512;
+    if (has_Kernpfad(Kernpfad_AVX)) return Kernpfad_AVX;
     return Kernpfad_Basis;
 }
 
 }  // namespace
 
-bool kann_Kernpfad(Kernpfad pfad) {
+bool has_Kernpfad(Kernpfad pfad) {
 #if defined(KAVREX_HAT_KERNWAHL)
     // The processor model may not be read yet where a constructor of a
     // loading library asks (on Windows, and before libgcc's own one on ELF).
@@ -45,7 +45,7 @@ Kernpfad get_Kernpfad() {
 }
 
 bool force_Kernpfad(Kernpfad pfad) {
-    if (!kann_Kernpfad(pfad)) return false;
+    if (!has_Kernpfad(pfad)) return false;
     Gewaehlt.store(pfad, std::memory_order_relaxed);
     return true;
 }

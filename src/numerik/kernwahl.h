@@ -13,7 +13,7 @@ enum Kernpfad { Kernpfad_Basis = 0, Kernpfad_AVX = 1, Kernpfad_AVX512 = 2 };
 
 Kernpfad get_Kernpfad();
 // Whether this processor can run the set.
-bool kann_Kernpfad(Kernpfad pfad);
+bool has_Kernpfad(Kernpfad pfad);
 // For tests, which compare the sets with each other: every later call runs
 // pfad, where the processor can run it (then true; otherwise false and
 // nothing changes).  The library itself never calls it.

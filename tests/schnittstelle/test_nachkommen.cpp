@@ -77,7 +77,7 @@ protected:
 #if defined(KAVREX_TEST_KERNPFAD)
         // This program runs a build of the library fixed to one kernel set.
         const Kernpfad pfad = static_cast<Kernpfad>(KAVREX_TEST_KERNPFAD);
-        if (!kann_Kernpfad(pfad)) GTEST_SKIP() << fehlt_Kernpfad(pfad);
+        if (!has_Kernpfad(pfad)) GTEST_SKIP() << fehlt_Kernpfad(pfad);
 #endif
         freeDll();
     }
