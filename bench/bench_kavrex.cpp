@@ -92,8 +92,13 @@ struct Host {
     int n;
     std::vector<double> x0, lo, hi, s, y, q;
     std::vector<int> rang;
+    // Distinct spreads, as in a real run: with equal ones the covariance
+    // stays close to a multiple of the identity for many generations, and
+    // the QL iteration has almost nothing to do.
     explicit Host(int groesse)
-        : n(groesse), x0(n, 1.0), lo(n, -5.0), hi(n, 5.0), s(n, 2.0), y(n * 10), q(10), rang(10) {}
+        : n(groesse), x0(n, 1.0), lo(n, -5.0), hi(n, 5.0), s(n), y(n * 10), q(10), rang(10) {
+        for (int i = 0; i < n; ++i) s[i] = 0.3 + 0.7 * i / n;
+    }
     Startwerte startwerte() { return {x0.data(), lo.data(), hi.data(), nullptr, s.data(), nullptr, n}; }
     void bewerte() {
         for (int k = 0; k < 10; ++k) {

@@ -59,6 +59,16 @@ double sign(double x, double y) {
 
 namespace {
 
+// Rows the fused loops below take at a time, so that each element of a
+// product is loaded and stored once for that many terms.  Four keep more
+// pointers and factors live than 32-bit x86 has registers for: there two.
+#if defined(__i386__)
+constexpr int Zeilen_je_Block = 2;
+#else
+constexpr int Zeilen_je_Block = 4;
+#endif
+constexpr bool Vier = Zeilen_je_Block == 4;
+
 inline double *zeile(double *a, int n, int i) { return a + static_cast<std::ptrdiff_t>(i) * n; }
 
 // g[j] += row_k[j] * x[k] for k = 0, 1, ..., i-1 in turn, for all j < i: each
@@ -136,42 +146,52 @@ bool vollende_Schritt(double *a, int n, int i, double h, double *e, double *__re
     if (naechster)
         for (int j = 0; j < m; ++j) g[j] = 0;
     int k = 0;
-    // Four rows at a time: each updated element goes straight into the
-    // next product, and g[j] takes the four terms in the order of k.
-    for (; k + 4 <= m; k += 4) {
+    // Several rows at a time: each updated element goes straight into the
+    // next product, and g[j] takes the rows' terms in the order of k.
+    for (; k + Zeilen_je_Block <= m; k += Zeilen_je_Block) {
         double *__restrict r0 = zeile(a, n, k);
         double *__restrict r1 = r0 + n;
         double *__restrict r2 = r1 + n;
         double *__restrict r3 = r2 + n;
-        const double f0 = u[k], f1 = u[k + 1], f2 = u[k + 2], f3 = u[k + 3];
-        const double g0 = ew[k], g1 = ew[k + 1], g2 = ew[k + 2], g3 = ew[k + 3];
+        const double f0 = u[k], f1 = u[k + 1], g0 = ew[k], g1 = ew[k + 1];
+        const double f2 = Vier ? u[k + 2] : 0, f3 = Vier ? u[k + 3] : 0;
+        const double g2 = Vier ? ew[k + 2] : 0, g3 = Vier ? ew[k + 3] : 0;
         if (naechster) {
-            const double x0 = un[k], x1 = un[k + 1], x2 = un[k + 2], x3 = un[k + 3];
+            const double x0 = un[k], x1 = un[k + 1];
+            const double x2 = Vier ? un[k + 2] : 0, x3 = Vier ? un[k + 3] : 0;
             for (int j = 0; j < m; ++j) {
                 const double ej = ew[j], uj = u[j];
                 const double n0 = ((-f0) * ej - g0 * uj) + r0[j];
                 const double n1 = ((-f1) * ej - g1 * uj) + r1[j];
-                const double n2 = ((-f2) * ej - g2 * uj) + r2[j];
-                const double n3 = ((-f3) * ej - g3 * uj) + r3[j];
                 r0[j] = n0;
                 r1[j] = n1;
-                r2[j] = n2;
-                r3[j] = n3;
-                g[j] = (((g[j] + n0 * x0) + n1 * x1) + n2 * x2) + n3 * x3;
+                double s = (g[j] + n0 * x0) + n1 * x1;
+                if constexpr (Vier) {
+                    const double n2 = ((-f2) * ej - g2 * uj) + r2[j];
+                    const double n3 = ((-f3) * ej - g3 * uj) + r3[j];
+                    r2[j] = n2;
+                    r3[j] = n3;
+                    s = (s + n2 * x2) + n3 * x3;
+                }
+                g[j] = s;
             }
         } else {
             for (int j = 0; j < m; ++j) {
                 const double ej = ew[j], uj = u[j];
                 r0[j] = ((-f0) * ej - g0 * uj) + r0[j];
                 r1[j] = ((-f1) * ej - g1 * uj) + r1[j];
-                r2[j] = ((-f2) * ej - g2 * uj) + r2[j];
-                r3[j] = ((-f3) * ej - g3 * uj) + r3[j];
+                if constexpr (Vier) {
+                    r2[j] = ((-f2) * ej - g2 * uj) + r2[j];
+                    r3[j] = ((-f3) * ej - g3 * uj) + r3[j];
+                }
             }
         }
         r0[m] = ((-f0) * ew[m] - g0 * u[m]) + r0[m];
         r1[m] = ((-f1) * ew[m] - g1 * u[m]) + r1[m];
-        r2[m] = ((-f2) * ew[m] - g2 * u[m]) + r2[m];
-        r3[m] = ((-f3) * ew[m] - g3 * u[m]) + r3[m];
+        if constexpr (Vier) {
+            r2[m] = ((-f2) * ew[m] - g2 * u[m]) + r2[m];
+            r3[m] = ((-f3) * ew[m] - g3 * u[m]) + r3[m];
+        }
     }
     for (; k < m; ++k) {
         double *r = zeile(a, n, k);
@@ -191,35 +211,45 @@ bool vollende_Schritt(double *a, int n, int i, double h, double *e, double *__re
 void aktualisiere_Block(double *a, int n, int i, const double *__restrict g, const double *x,
                         double *__restrict gn) {
     int k = 0;
-    for (; k + 4 <= i; k += 4) {
+    for (; k + Zeilen_je_Block <= i; k += Zeilen_je_Block) {
         double *__restrict r0 = zeile(a, n, k);
         double *__restrict r1 = r0 + n;
         double *__restrict r2 = r1 + n;
         double *__restrict r3 = r2 + n;
-        const double c0 = r0[i], c1 = r1[i], c2 = r2[i], c3 = r3[i];
+        const double c0 = r0[i], c1 = r1[i];
+        const double c2 = Vier ? r2[i] : 0, c3 = Vier ? r3[i] : 0;
         if (x != nullptr) {
-            const double x0 = x[k], x1 = x[k + 1], x2 = x[k + 2], x3 = x[k + 3];
+            const double x0 = x[k], x1 = x[k + 1];
+            const double x2 = Vier ? x[k + 2] : 0, x3 = Vier ? x[k + 3] : 0;
             for (int j = 0; j < i; ++j) {
                 const double gj = g[j];
                 const double n0 = r0[j] - gj * c0;
                 const double n1 = r1[j] - gj * c1;
-                const double n2 = r2[j] - gj * c2;
-                const double n3 = r3[j] - gj * c3;
                 r0[j] = n0;
                 r1[j] = n1;
-                r2[j] = n2;
-                r3[j] = n3;
-                gn[j] = (((gn[j] + n0 * x0) + n1 * x1) + n2 * x2) + n3 * x3;
+                double s = (gn[j] + n0 * x0) + n1 * x1;
+                if constexpr (Vier) {
+                    const double n2 = r2[j] - gj * c2;
+                    const double n3 = r3[j] - gj * c3;
+                    r2[j] = n2;
+                    r3[j] = n3;
+                    s = (s + n2 * x2) + n3 * x3;
+                }
+                gn[j] = s;
             }
             // Column i of these rows is 0 once the stage is done.
-            gn[i] = (((gn[i] + 0.0 * x0) + 0.0 * x1) + 0.0 * x2) + 0.0 * x3;
+            double s = (gn[i] + 0.0 * x0) + 0.0 * x1;
+            if constexpr (Vier) s = (s + 0.0 * x2) + 0.0 * x3;
+            gn[i] = s;
         } else {
             for (int j = 0; j < i; ++j) {
                 const double gj = g[j];
                 r0[j] = r0[j] - gj * c0;
                 r1[j] = r1[j] - gj * c1;
-                r2[j] = r2[j] - gj * c2;
-                r3[j] = r3[j] - gj * c3;
+                if constexpr (Vier) {
+                    r2[j] = r2[j] - gj * c2;
+                    r3[j] = r3[j] - gj * c3;
+                }
             }
         }
     }
@@ -303,8 +333,9 @@ void reduziere(double *a, int n, double *d, double *e, double *g) {
 // loop.  Below some dozen rows the loops' set-up and their mispredicted
 // ends cost as much as their work; with n known they become straight code
 // (some 13 KB of it per size, hence for the processors the speed is
-// measured on only).  The operations are the same ones in the same order.
-#if defined(KAVREX_HAT_AVXKERN)
+// measured on only; AVX-512 has nothing to add at these sizes and takes
+// them too).  The operations are the same ones in the same order.
+#if defined(KAVREX_HAT_KERNWAHL)
 template <int N>
 inline void reduziere_fest(double *a, double *d, double *e, double *g) {
     reduziere(a, N, d, e, g);
@@ -328,14 +359,15 @@ bool reduziere_klein(double *a, int n, double *d, double *e, double *g) {
 }
 #endif
 
+KAVREX_KERNE(reduziere, (double *a, int n, double *d, double *e, double *g), (a, n, d, e, g))
+
 }  // namespace
 
-KAVREX_VEKTORKERN
 void reduce_Tridiagonal(double *a, int n, double *d, double *e, double *g) {
-#if defined(KAVREX_HAT_AVXKERN)
-    if (n <= 12 && __builtin_cpu_supports("avx") && reduziere_klein(a, n, d, e, g)) return;
+#if defined(KAVREX_HAT_KERNWAHL)
+    if (n <= 12 && get_Kernpfad() != Kernpfad_Basis && reduziere_klein(a, n, d, e, g)) return;
 #endif
-    reduziere(a, n, d, e, g);
+    KAVREX_WAEHLE_KERN(reduziere, (a, n, d, e, g));
 }
 
 namespace {
@@ -472,12 +504,7 @@ int skaliere_Matrix(double *a, int n) {
     return k;
 }
 
-}  // namespace
-
-KAVREX_VEKTORKERN
-void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat) {
-    Zufallsvorrat leer = {nullptr, 0, 0};
-    Zufallsvorrat &v = vorrat != nullptr ? *vorrat : leer;
+void loese_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v) {
     for (int i = 1; i < n; ++i) e[i - 1] = e[i];
     e[n - 1] = 0;
     double f = 0;
@@ -512,11 +539,21 @@ void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat)
     sortiere_Eigenwerte(d, n, zt);
 }
 
+KAVREX_KERNE(loese_Eigen, (double *d, double *e, int n, double *zt, Zufallsvorrat &v), (d, e, n, zt, v))
+
+}  // namespace
+
+void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat) {
+    Zufallsvorrat leer = {nullptr, 0, 0};
+    Zufallsvorrat &v = vorrat != nullptr ? *vorrat : leer;
+    KAVREX_WAEHLE_KERN(loese_Eigen, (d, e, n, zt, v));
+}
+
 int zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt, Zufallsvorrat *vorrat) {
     const int k = skaliere_Matrix(a, n);
     reduce_Tridiagonal(a, n, d, e, g);
     for (int i = 0; i < n; ++i)
-        for (int k = 0; k < n; ++k) zeile(zt, n, k)[i] = zeile(a, n, i)[k];
+        for (int j = 0; j < n; ++j) zeile(zt, n, j)[i] = zeile(a, n, i)[j];
     solve_Eigen(d, e, n, zt, vorrat);
     return k;
 }

@@ -9,7 +9,9 @@ double get_Pi() {
     return pi;
 }
 
-double map_Box(double y, double lo, double hi) { return map_Box(y, lo, hi, get_Pi() / 2); }
+double map_Box(double y, double lo, double hi) {
+    return map_Box_Kosinus(std::cos(shift_Winkel(y, get_Pi() / 2)), lo, hi);
+}
 
 double map_Winkel(double x, double lo, double hi) {
     // A fixed parameter (lo = hi) sits at angle 0, where map_Box gives lo.

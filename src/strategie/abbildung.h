@@ -9,11 +9,13 @@
 double get_Pi();
 // Box value of angle y; -pi/2 gives lo, +pi/2 gives hi.
 double map_Box(double y, double lo, double hi);
-// The same, with halbpi = get_Pi() / 2 given, for loops over many angles.
-// The cosine of the shifted angle is the sine of y; this form is the one
-// whose rounding the library's results are built on.
-inline double map_Box(double y, double lo, double hi, double halbpi) {
-    return std::cos(y - halbpi) * (hi - lo) / 2 + (lo + hi) / 2;
+// The same in two halves, for loops over many angles: the shifted angle
+// y - halbpi, with halbpi = get_Pi() / 2, and the box value from its
+// cosine.  The cosine of the shifted angle is the sine of y; this form is
+// the one whose rounding the library's results are built on.
+inline double shift_Winkel(double y, double halbpi) { return y - halbpi; }
+inline double map_Box_Kosinus(double kosinus, double lo, double hi) {
+    return kosinus * (hi - lo) / 2 + (lo + hi) / 2;
 }
 // Angle of box value x; a value on or beyond a bound gives that bound's
 // angle, equal bounds give angle 0.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "abbildung.h"
+#include "numerik/kosinus.h"
 #include "numerik/vektorisierung.h"
 #include "numerik/zufallsvorrat.h"
 #include "zustand.h"
@@ -46,7 +47,6 @@ inline void lege_Schritt(double *w, double *y, const double *mittel, int j, Paar
 // w[j] sums its terms from l = 0 upward, starting from 0.  The sums of eight
 // j of both offspring run side by side in registers, and one row of M
 // serves both.  a and b may be the same offspring.
-KAVREX_VEKTORKERN
 void form_Schritte(int n, const double *mt, double sigma, const double *mittel, Nachkommen *a, Nachkommen *b) {
     const double *sa = a->std[0];
     const double *sb = b->std[0];
@@ -105,21 +105,30 @@ void form_Schritte(int n, const double *mt, double sigma, const double *mittel, 
     }
 }
 
+KAVREX_KERNE(form_Schritte,
+             (int n, const double *mt, double sigma, const double *mittel, Nachkommen *a, Nachkommen *b),
+             (n, mt, sigma, mittel, a, b))
+
+// The deviates of a generation.
+std::ptrdiff_t alle_Abweichungen() {
+    return static_cast<std::ptrdiff_t>(Zustand.AnzahlNachkommen) * Zustand.AnzahlParameter;
+}
+
 // The box values of the generation, computed once: every read of an
-// offspring then only copies.
+// offspring then only copies.  The cosines of all of them in one call.
 void form_Box(int n, int lambda) {
     const Strategiezustand &z = Zustand;
     const double halbpi = get_Pi() / 2;
     for (int k = 0; k < lambda; ++k) {
         const double *y = z.Nachkommen_intern[k].y[0];
         double *box = z.Box_y + static_cast<std::ptrdiff_t>(k) * n;
-        for (int i = 0; i < n; ++i) box[i] = map_Box(y[i], z.Untergrenze[i], z.Obergrenze[i], halbpi);
+        for (int i = 0; i < n; ++i) box[i] = shift_Winkel(y[i], halbpi);
     }
-}
-
-// The deviates of a generation.
-std::ptrdiff_t alle_Abweichungen() {
-    return static_cast<std::ptrdiff_t>(Zustand.AnzahlNachkommen) * Zustand.AnzahlParameter;
+    form_Kosinus(z.Box_y, z.Box_y, alle_Abweichungen());
+    for (int k = 0; k < lambda; ++k) {
+        double *box = z.Box_y + static_cast<std::ptrdiff_t>(k) * n;
+        for (int i = 0; i < n; ++i) box[i] = map_Box_Kosinus(box[i], z.Untergrenze[i], z.Obergrenze[i]);
+    }
 }
 
 }  // namespace
@@ -149,7 +158,7 @@ void make_Nachkommen() {
     z.Vorrat_gezogen = 0;  // all of them now belong to this generation
     for (int k = 0; k < lambda; k += 2) {
         Nachkommen *b = &z.Nachkommen_intern[k + 1 < lambda ? k + 1 : k];
-        form_Schritte(n, z.Produkt_BD, z.Schrittweite, z.Mittel_y, &z.Nachkommen_intern[k], b);
+        KAVREX_WAEHLE_KERN(form_Schritte, (n, z.Produkt_BD, z.Schrittweite, z.Mittel_y, &z.Nachkommen_intern[k], b));
     }
     form_Box(n, lambda);
 }

@@ -1,5 +1,6 @@
 // The library's kernels against the straightforward form they replace: the
-// same doubles, the sign of a zero aside, on every target.
+// same doubles, the sign of a zero aside, on every target and with every
+// kernel set the processor can run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hilfen/kernpfade.h"
 #include "numerik/eigen.h"
 #include "referenz/referenz.h"
 #include "strategie/abbildung.h"
@@ -47,10 +49,25 @@ TEST(Bitgleichheit, PythagAgreesOnEverySpecialPair) {
         }
 }
 
+// The kernel set of the parameter for the test, the one chosen before it
+// again afterwards.
+class Kernpfadgleichheit : public testing::TestWithParam<Kernpfad> {
+protected:
+    void SetUp() override {
+        if (!force_Kernpfad(GetParam())) GTEST_SKIP() << fehlt_Kernpfad(GetParam());
+    }
+    void TearDown() override { force_Kernpfad(gewaehlt); }
+    const Kernpfad gewaehlt = get_Kernpfad();
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernpfade, Kernpfadgleichheit,
+                         testing::Values(Kernpfad_Basis, Kernpfad_AVX, Kernpfad_AVX512),
+                         [](const testing::TestParamInfo<Kernpfad> &p) { return name_Kernpfad(p.param); });
+
 // Every size up to 13 on its own: the small ones have code of their own.
 // Each kind also at a scale from each side of [2^-500, 2^500] and its edges,
 // the subnormal range included.
-TEST(Bitgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
+TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
     std::mt19937 zufall(7);
     const int exponenten[] = {0, -1070, -700, -501, -500, 500, 501, 1000};
     int fall = 0;
@@ -105,7 +122,7 @@ int vergleiche_Laeufe(int n) {
     return abweichungen;
 }
 
-TEST(Bitgleichheit, RunsGiveTheSameGenerationsAndStates) {
+TEST_P(Kernpfadgleichheit, RunsGiveTheSameGenerationsAndStates) {
     // Beside ordinary runs: one that converges until its covariance decays
     // into the subnormal range, and two that start below 2^-500.
     struct Fall {

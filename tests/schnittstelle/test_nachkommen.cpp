@@ -15,6 +15,9 @@
 #include "hilfen/ulps.h"
 #include "hilfen/zustandsbild.h"
 #include "kavrex.h"
+#if defined(KAVREX_TEST_KERNPFAD)
+#include "hilfen/kernpfade.h"
+#endif
 
 namespace {
 
@@ -66,7 +69,14 @@ const double Q_erwartet = 485165195.4097903;  // e^20
 
 class Nachkommenzugriff : public testing::Test {
 protected:
-    void SetUp() override { freeDll(); }
+    void SetUp() override {
+#if defined(KAVREX_TEST_KERNPFAD)
+        // This program runs a build of the library fixed to one kernel set.
+        const Kernpfad pfad = static_cast<Kernpfad>(KAVREX_TEST_KERNPFAD);
+        if (!has_Kernpfad(pfad)) GTEST_SKIP() << fehlt_Kernpfad(pfad);
+#endif
+        freeDll();
+    }
     void TearDown() override {
         setze_Standardumgebung();
         freeDll();

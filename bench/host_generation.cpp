@@ -1,0 +1,92 @@
+// Time of one generation through the exported functions, as a host sees
+// it, the same on every target: the library is only reached through its
+// public header, and the runs are seeded, so that every target computes
+// the same generations (the library's results are the same to the bit
+// everywhere) and only the time differs.
+//   kavrex-bench-host N [measurements]
+// Prints the median, fastest and slowest of the measurements, in
+// microseconds per generation.  scripts/bench-windows runs it on Linux and
+// under Wine and prints the table.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+#include "kavrex.h"
+
+namespace {
+
+const int Lambda = 10;
+
+struct Host {
+    int n;
+    std::vector<double> x0, lo, hi, s, y, q;
+    std::vector<int> rang;
+    explicit Host(int groesse)
+        : n(groesse), x0(n), lo(n, -5.0), hi(n, 5.0), s(n), y(static_cast<std::size_t>(n) * Lambda),
+          q(Lambda), rang(Lambda) {
+        for (int i = 0; i < n; ++i) {
+            x0[i] = 1.0 + 0.01 * i;
+            // Distinct spreads: the QL iteration then does its full work
+            // from the first generation on, as in a real run.
+            s[i] = 0.3 + 0.7 * i / n;
+        }
+    }
+    // A rotated ellipsoid in box space ranks the generation.
+    void bewerte() {
+        for (int k = 0; k < Lambda; ++k) {
+            get_Nachkommen_y(&y[static_cast<std::size_t>(k) * n], k);
+            double summe = 0, wert = 0;
+            for (int i = 0; i < n; ++i) {
+                summe += y[static_cast<std::size_t>(k) * n + i] - 0.25;
+                wert += (1 + i) * summe * summe;
+            }
+            q[k] = wert;
+        }
+        std::iota(rang.begin(), rang.end(), 0);
+        std::sort(rang.begin(), rang.end(), [&](int a, int b) { return q[a] < q[b]; });
+    }
+};
+
+// Runs of this many generations, each from its own seed; a measurement
+// of some 50 ms at N = 10 and at N = 100.
+int generationen_je_Lauf(int n) { return n <= 30 ? 400 : 100; }
+int laeufe_je_Messung(int n) { return n <= 30 ? 30 : 2; }
+
+double miss(Host &h) {
+    const int generationen = generationen_je_Lauf(h.n);
+    const int laeufe = laeufe_je_Messung(h.n);
+    const auto start = std::chrono::steady_clock::now();
+    for (int lauf = 0; lauf < laeufe; ++lauf) {
+        set_Saatwert(1000u + static_cast<unsigned>(lauf));
+        set_Startwerte(h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n);
+        for (int g = 0; g < generationen; ++g) {
+            h.bewerte();
+            set_BesteNachkommen(h.rang.data(), Lambda);
+        }
+        freeDll();
+    }
+    const std::chrono::duration<double, std::micro> zeit = std::chrono::steady_clock::now() - start;
+    return zeit.count() / (static_cast<double>(laeufe) * generationen);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const int n = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int messungen = argc > 2 ? std::atoi(argv[2]) : 11;
+    if (n < 1 || messungen < 1) {
+        std::fprintf(stderr, "usage: kavrex-bench-host N [measurements]\n");
+        return 2;
+    }
+    Host h(n);
+    miss(h);  // warms caches and the deviate tables
+    std::vector<double> zeiten;
+    for (int i = 0; i < messungen; ++i) zeiten.push_back(miss(h));
+    std::sort(zeiten.begin(), zeiten.end());
+    std::printf("N=%d median=%.4f min=%.4f max=%.4f us/generation (%d measurements)\n", n,
+                zeiten[zeiten.size() / 2], zeiten.front(), zeiten.back(), messungen);
+    return 0;
+}
