@@ -112,8 +112,8 @@ bool alloc_Nachkommen(int n, int lambda) {
         if (*block == nullptr) return false;
     }
     z.Vorrat_gezogen = 0;
-    z.Nachkommen_intern = static_cast<Nachkommen *>(alloc_Speicher(lambda, sizeof(Nachkommen)));
-    z.Nachkommen_extern = static_cast<Nachkommen *>(alloc_Speicher(lambda, sizeof(Nachkommen)));
+    z.Nachkommen_intern = static_cast<Nachkommen *>(alloc_Speicher(static_cast<std::size_t>(lambda), sizeof(Nachkommen)));
+    z.Nachkommen_extern = static_cast<Nachkommen *>(alloc_Speicher(static_cast<std::size_t>(lambda), sizeof(Nachkommen)));
     if (z.Nachkommen_intern == nullptr || z.Nachkommen_extern == nullptr) return false;
     for (int k = 0; k < lambda; ++k) {
         Nachkommen &innen = z.Nachkommen_intern[k];
@@ -140,7 +140,7 @@ bool alloc_Laufspeicher(int n, int lambda) {
         if ((*v = alloc_Vektor(n)) == nullptr) return false;
     for (Vektor *v : Doppelvektoren)
         if ((*v = alloc_Vektor(2 * n)) == nullptr) return false;
-    z.Parameterzeiger = static_cast<void **>(alloc_Speicher(n, sizeof(void *)));
+    z.Parameterzeiger = static_cast<void **>(alloc_Speicher(static_cast<std::size_t>(n), sizeof(void *)));
     if (z.Parameterzeiger == nullptr) return false;
     if (!alloc_Nachkommen(n, lambda)) return false;
     for (double **m : Quadratmatrizen)

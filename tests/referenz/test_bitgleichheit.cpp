@@ -77,13 +77,13 @@ TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
             const int exponent = exponenten[fall++ % 8];
             for (double &x : a) x = std::ldexp(x, exponent);
             std::vector<double> arbeit = a, zt(n * n), d(n), e(n), g(2 * n);
-            const int k = zerlege_Symmetrisch(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
+            const int skala = zerlege_Symmetrisch(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
 
             Matrix r = alloc_Matrix(n, n);
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j) r[i][j] = a[i * n + j];
             std::vector<double> rd(n), re(n);
-            int abweichungen = k != referenz::zerlege_Symmetrisch(r, n, rd.data(), re.data());
+            int abweichungen = skala != referenz::zerlege_Symmetrisch(r, n, rd.data(), re.data());
             for (int k = 0; k < n; ++k) {
                 abweichungen += !gleich(d[k], rd[k]);
                 for (int i = 0; i < n; ++i) abweichungen += !gleich(zt[k * n + i], r[i][k]);
