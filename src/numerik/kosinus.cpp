@@ -5,14 +5,15 @@
 // MinGW-w64's cos (32- and 64-bit) hands the argument to the x87 unit's
 // fcos and rounds its 64-bit result to double: some 40 ns a call, three
 // times the rest of a generation's box mapping at small N.  Here the
-// cosine is computed first as a sum of two doubles, eight angles side by
-// side in the kernel set's vectors (some 5 ns a value with AVX-512, half
-// of what the x87 unit's extended precision takes), to well within the
-// accuracy fcos itself has.  Where every value within the error bounds
-// of both rounds to the same double, that double is what cos returns;
-// otherwise (a few per cent of box values), and for arguments outside
-// [-3.2, 3.2], cos itself is called.  Which values are decided here
-// depends on the bounds only, not on the kernel set.
+// cosine is computed first as a sum of two doubles, two, four or eight
+// angles side by side in the kernel set's vectors (some 6 ns a value
+// with AVX or AVX-512 and 9 with SSE2 alone, where the x87 unit's
+// extended precision takes 11), to well within the accuracy fcos itself
+// has.  Where every value within the error bounds of both rounds to the
+// same double, that double is what cos returns; otherwise (a few per cent
+// of box values), and for arguments outside [-3.2, 3.2], cos itself is
+// called.  Which values are decided here depends on the bounds only, not
+// on the kernel set.
 //
 // fcos: at most one unit in the last of its 64 bits after reducing the
 // argument with an approximation of pi of at least 66 bits, which for
@@ -107,14 +108,15 @@ const double Zwei_durch_pi = 0x1.45f306dc9c883p-1;
 // x + Runder - Runder is x rounded to an integer, for |x| < 2^51.
 const double Runder = 0x1.8p52;
 
-// Eight doubles, and the masks their comparisons give: the compiler
-// lowers them to each kernel set's vectors.  Every operation below is one
-// IEEE operation on each element, the same for every set.
-const int Breite = 8;
-typedef double Paket __attribute__((vector_size(8 * Breite)));
-typedef long long Maske __attribute__((vector_size(8 * Breite)));
+// One vector of each kernel set, two, four or eight doubles: a wider one
+// than the set's registers spills on 32-bit x86.  Every operation below
+// is one IEEE operation on each element, the same for every width.
+typedef double Paket_2 __attribute__((vector_size(16)));
+typedef double Paket_4 __attribute__((vector_size(32)));
+typedef double Paket_8 __attribute__((vector_size(64)));
 
 // a + b = s + e exactly (round to nearest).
+template <typename Paket>
 inline void add_Exakt(const Paket &a, const Paket &b, Paket &s, Paket &e) {
     s = a + b;
     const Paket bb = s - a;
@@ -122,6 +124,7 @@ inline void add_Exakt(const Paket &a, const Paket &b, Paket &s, Paket &e) {
 }
 
 // a b = p + e exactly (Dekker; no fused multiply-add on any target).
+template <typename Paket>
 inline void multipliziere_Exakt(const Paket &a, const Paket &b, Paket &p, Paket &e) {
     const Paket ga = 134217729.0 * a, gb = 134217729.0 * b;
     const Paket ah = ga - (ga - a), al = a - ah;
@@ -130,7 +133,9 @@ inline void multipliziere_Exakt(const Paket &a, const Paket &b, Paket &p, Paket 
     e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
 }
 
+template <typename Paket>
 inline void form_Betrag(const Paket &x, Paket &betrag) {
+    typedef decltype(x < x) Maske;
     betrag = (Paket)((Maske)x & 0x7FFFFFFFFFFFFFFFLL);  // vector casts keep the bits
 }
 
@@ -153,7 +158,10 @@ inline void form_Betrag(const Paket &x, Paket &betrag) {
 // error is below 2^-62 |cos t|.  The ends of the error interval are
 // formed from the result normalised (c + cf): each is then rounded once,
 // exactly as the interval's end, apart from 2^-105.
-void form_Naeherungen(const double *t, int anzahl, double *wert, bool *sicher) {
+template <typename Paket>
+inline void form_Naeherungen(const double *t, int anzahl, double *wert, bool *sicher) {
+    typedef decltype(Paket{} < Paket{}) Maske;
+    const int Breite = sizeof(Paket) / sizeof(double);
     for (int anfang = 0; anfang < anzahl; anfang += Breite) {
         const int teil = anzahl - anfang < Breite ? anzahl - anfang : Breite;
         Paket ti, betrag;
@@ -199,7 +207,17 @@ void form_Naeherungen(const double *t, int anzahl, double *wert, bool *sicher) {
     }
 }
 
-KAVREX_KERNE(form_Naeherungen, (const double *t, int anzahl, double *wert, bool *sicher), (t, anzahl, wert, sicher))
+KAVREX_BASISKERN void form_Naeherungen_Basis(const double *t, int anzahl, double *wert, bool *sicher) {
+    form_Naeherungen<Paket_2>(t, anzahl, wert, sicher);
+}
+#if defined(KAVREX_HAT_KERNWAHL)
+KAVREX_AVXKERN void form_Naeherungen_AVX(const double *t, int anzahl, double *wert, bool *sicher) {
+    form_Naeherungen<Paket_4>(t, anzahl, wert, sicher);
+}
+KAVREX_AVX512KERN void form_Naeherungen_AVX512(const double *t, int anzahl, double *wert, bool *sicher) {
+    form_Naeherungen<Paket_8>(t, anzahl, wert, sicher);
+}
+#endif
 
 const int Block = 64;
 
