@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "hilfen/host_umgebung.h"
+#include "numerik/kernwahl.h"
 #include "numerik/kosinus.h"
 
 namespace {
@@ -40,18 +42,48 @@ std::vector<double> argumente() {
         double x = breit(zufall) - pi / 2;
         for (int j = 0; j < 5; ++j) t.push_back(x = std::nextafter(x, 0.0));
     }
+    // The hard cases: cosines within 2^-7 units of the midpoint between two
+    // doubles, by the run-time's extended cosine (fcos itself on Windows),
+    // and angles at and around the steps j/32 the computation splits at.
+    for (int i = 0; i < 2000000; ++i) {
+        const double x = breit(zufall);
+        const long double c = cosl(x);
+        const double d = static_cast<double>(c);
+        const long double einheit = std::fabs(static_cast<long double>(std::nextafter(d, 2.0)) - d);
+        if (std::fabs(std::fabs(c - d) - einheit / 2) < einheit * 0x1p-7L) t.push_back(x);
+    }
+    for (int k = -2; k <= 2; ++k)
+        for (int j = -26; j <= 26; ++j)
+            for (int stufe = 20; stufe < 60; stufe += 3) {
+                const double x = k * pi / 2 + j / 32.0 + std::ldexp(eins(zufall), -stufe);
+                t.push_back(x);
+                t.push_back(x + 1.0 / 64);
+            }
     return t;
 }
 
+// With every kernel set the processor has, and with counts that leave a
+// vector part filled.
 TEST(Kosinus, IsTheRuntimesCosToTheBit) {
     const std::vector<double> t = argumente();
-    std::vector<double> c(t.size());
-    form_Kosinus(t.data(), c.data(), static_cast<std::ptrdiff_t>(t.size()));
-    int abweichungen = 0;
-    for (std::size_t i = 0; i < t.size(); ++i)
-        if (!bitgleich(c[i], std::cos(t[i])) && !(std::isnan(c[i]) && std::isnan(std::cos(t[i]))))
-            if (++abweichungen <= 10) ADD_FAILURE() << "cos(" << t[i] << "): " << c[i] << " against " << std::cos(t[i]);
-    EXPECT_EQ(abweichungen, 0) << "of " << t.size();
+    const Kernpfad gewaehlt = get_Kernpfad();
+    for (Kernpfad pfad : {Kernpfad_Basis, Kernpfad_AVX, Kernpfad_AVX512}) {
+        if (!force_Kernpfad(pfad)) {
+            std::printf("kernel set %d: not on this processor, skipped\n", static_cast<int>(pfad));
+            continue;
+        }
+        for (std::ptrdiff_t anzahl : {static_cast<std::ptrdiff_t>(t.size()), std::ptrdiff_t{13}}) {
+            std::vector<double> c(static_cast<std::size_t>(anzahl));
+            form_Kosinus(t.data(), c.data(), anzahl);
+            int abweichungen = 0;
+            for (std::ptrdiff_t i = 0; i < anzahl; ++i)
+                if (!bitgleich(c[i], std::cos(t[i])) && !(std::isnan(c[i]) && std::isnan(std::cos(t[i]))))
+                    if (++abweichungen <= 10)
+                        ADD_FAILURE() << "set " << pfad << ", cos(" << t[i] << "): " << c[i] << " against " << std::cos(t[i]);
+            EXPECT_EQ(abweichungen, 0) << "set " << pfad << ", of " << anzahl;
+        }
+    }
+    force_Kernpfad(gewaehlt);
 }
 
 // A host's floating-point environment: still the run-time's cos in it,
