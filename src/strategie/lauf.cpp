@@ -163,7 +163,7 @@ void copy_Startwerte(const Startwerte &w) {
 void init_Strategie(std::uint32_t seed) {
     Strategiezustand &z = Zustand;
     const int n = z.AnzahlParameter;
-    seed_Zufall(seed);
+    seed_Zufall(z.Zufall, seed);
     z.Saatwert = seed;
     z.Lauf_aktiv = 1;
     z.GenerationNummer = 0;
@@ -193,7 +193,6 @@ void init_Strategie(std::uint32_t seed) {
     for (int i = 0; i < n; ++i) z.BesteNachkommen[i] = i + 1;
     const double q = std::exp(20.0);
     for (int k = 0; k < z.AnzahlNachkommen; ++k) z.Nachkommen_intern[k].Q = q;
-    for (int i = 0; i < n; ++i) z.Mittel_y[i] = z.Startwert[i];
 }
 
 void init_Mittel() {

@@ -11,43 +11,46 @@
 
 namespace {
 
+// The generator state the tests seed and draw from.
+std::uint32_t zufall = 0;
+
 TEST(Zufall, GivesTheSequenceOfTheWindowsRuntimeForSeedOne) {
     // rand() after srand(1) in the 32-bit Windows C run-time.
     const int erwartet[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
-    seed_Zufall(1);
-    for (int x : erwartet) EXPECT_EQ(next_Zufall(Zustand.Zufall), x);
+    seed_Zufall(zufall, 1);
+    for (int x : erwartet) EXPECT_EQ(next_Zufall(zufall), x);
 }
 
 TEST(Zufall, FollowsTheCongruenceForAnySeedAndReseedingReproduces) {
     for (std::uint32_t seed : {0u, 2u, 1700000000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
         Handzufall hand(seed);
-        seed_Zufall(seed);
+        seed_Zufall(zufall, seed);
         std::vector<int> zuerst;
         for (int i = 0; i < 1000; ++i) {
-            const int r = next_Zufall(Zustand.Zufall);
+            const int r = next_Zufall(zufall);
             ASSERT_EQ(r, hand.ziehe()) << "seed " << seed << ", draw " << i;
             zuerst.push_back(r);
         }
-        seed_Zufall(seed);
-        for (int i = 0; i < 1000; ++i) ASSERT_EQ(next_Zufall(Zustand.Zufall), zuerst[i]) << "seed " << seed;
+        seed_Zufall(zufall, seed);
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(next_Zufall(zufall), zuerst[i]) << "seed " << seed;
     }
 }
 
 TEST(Normalzufall, ConsumesTwoDrawsFirstOneForTheRadius) {
     // r1 = 41 and r2 = 18467 give a deviate other than the one with the two
     // swapped, so the order shows.
-    seed_Zufall(1);
+    seed_Zufall(zufall, 1);
     double erste = 0;
-    Zufallsvorrat v = {&erste, 1, Zustand.Zufall};
+    Zufallsvorrat v = {&erste, 1, zufall};
     draw_Vorrat(v, 1);
     EXPECT_TRUE(bitgleich(erste, form_Normalzufall(41, 18467)));
     EXPECT_NE(erste, form_Normalzufall(18467, 41));
     EXPECT_EQ(next_Zufall(v.zustand), 6334);  // the third draw: nothing cached, nothing skipped
 
-    seed_Zufall(1);
+    seed_Zufall(zufall, 1);
     Handzufall hand(1);
     std::vector<double> werte(200);
-    Zufallsvorrat alle = {werte.data(), 200, Zustand.Zufall};
+    Zufallsvorrat alle = {werte.data(), 200, zufall};
     draw_Vorrat(alle, 200);
     for (int i = 0; i < 200; ++i) EXPECT_TRUE(bitgleich(werte[i], hand.normal())) << i;
 }
@@ -55,11 +58,11 @@ TEST(Normalzufall, ConsumesTwoDrawsFirstOneForTheRadius) {
 // Drawing in portions, as the decomposition does, gives the same sequence
 // and stops at what is open.
 TEST(Normalzufall, PortionsStopAtWhatIsOpen) {
-    seed_Zufall(7);
+    seed_Zufall(zufall, 7);
     std::vector<double> am_Stueck(11), portionen(12, -1.0);
-    Zufallsvorrat a = {am_Stueck.data(), 11, Zustand.Zufall};
+    Zufallsvorrat a = {am_Stueck.data(), 11, zufall};
     draw_Vorrat(a, 11);
-    Zufallsvorrat b = {portionen.data(), 11, Zustand.Zufall};
+    Zufallsvorrat b = {portionen.data(), 11, zufall};
     for (int i = 0; i < 7; ++i) draw_Vorrat(b, 2);
     EXPECT_EQ(b.offen, 0);
     EXPECT_EQ(b.zustand, a.zustand);
