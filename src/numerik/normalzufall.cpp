@@ -39,6 +39,3 @@ void seed_Zufall(std::uint32_t &zustand, std::uint32_t seed) {
     fill_Normaltafeln();  // every sequence of deviates starts with a seed
     zustand = seed;
 }
-
-// Sine branch of Box-Muller.
-double form_Normalzufall(int r1, int r2) { return form_Sinus(r2) * form_Radius(r1); }

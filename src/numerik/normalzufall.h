@@ -14,8 +14,6 @@ void fill_Normaltafeln();
 
 // Sets the generator state *zustand from seed.
 void seed_Zufall(std::uint32_t &zustand, std::uint32_t seed);
-// The deviate that the uniform draws r1 and r2 (0 to 32767) give.
-double form_Normalzufall(int r1, int r2);
 
 // next_Zufall and draw_Vorrat (zufallsvorrat.h) draw from such a state.
 

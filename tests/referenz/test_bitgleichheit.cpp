@@ -79,7 +79,7 @@ TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
             std::vector<double> arbeit = a, zt(n * n), d(n), e(n), g(2 * n);
             const int k = zerlege_Symmetrisch(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
 
-            Matrix r = alloc_Matrix(n, n);
+            Matrix r = referenz::alloc_Matrix(n, n);
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j) r[i][j] = a[i * n + j];
             std::vector<double> rd(n), re(n);
@@ -88,7 +88,7 @@ TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
                 abweichungen += !gleich(d[k], rd[k]);
                 for (int i = 0; i < n; ++i) abweichungen += !gleich(zt[k * n + i], r[i][k]);
             }
-            free_Matrix(r, n);
+            referenz::free_Matrix(r, n);
             EXPECT_EQ(abweichungen, 0) << "n=" << n << " kind=" << art << " at 2^" << exponent;
         }
     }
