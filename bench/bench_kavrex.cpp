@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kavrex.h"
-#include "numerik/eigen.h"
+#include "numerik/zerlegung.h"
 #include "referenz/referenz.h"
 #include "strategie/abbildung.h"
 
@@ -43,7 +43,7 @@ void Zerlegung_Kavrex(benchmark::State &state) {
     std::vector<double> d(n), e(n), g(2 * n);
     for (auto _ : state) {
         std::copy(c.begin(), c.end(), a);
-        zerlege_Symmetrisch(a, n, d.data(), e.data(), g.data(), zt);
+        decompose_Matrix(a, n, d.data(), e.data(), g.data(), zt);
         benchmark::DoNotOptimize(zt);
     }
     free_Quadrat(a);

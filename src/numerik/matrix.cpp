@@ -51,7 +51,7 @@ double *alloc_Quadrat(int n) {
 
 void free_Quadrat(double *m) { free_Speicher_ausgerichtet(m); }
 
-void schreibe_Matrix(Matrix m, int rows, int cols) {
+void write_Matrix(Matrix m, int rows, int cols) {
     std::printf("MatrixDimension: %dx%d\n", rows, cols);
     // Without a matrix or with a negative size there is nothing to walk.
     if (m != nullptr && rows > 0 && cols >= 0) {

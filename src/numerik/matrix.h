@@ -26,6 +26,6 @@ double *alloc_Quadrat(int n);
 void free_Quadrat(double *m);
 
 // Writes m to standard output in the library's diagnostic text form.
-void schreibe_Matrix(Matrix m, int rows, int cols);
+void write_Matrix(Matrix m, int rows, int cols);
 
 #endif

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hilfen/kernpfade.h"
-#include "numerik/eigen.h"
+#include "numerik/zerlegung.h"
 #include "referenz/referenz.h"
 #include "strategie/abbildung.h"
 #include "strategie/anpassung.h"
@@ -77,7 +77,7 @@ TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
             const int exponent = exponenten[fall++ % 8];
             for (double &x : a) x = std::ldexp(x, exponent);
             std::vector<double> arbeit = a, zt(n * n), d(n), e(n), g(2 * n);
-            const int k = zerlege_Symmetrisch(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
+            const int k = decompose_Matrix(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
 
             Matrix r = referenz::alloc_Matrix(n, n);
             for (int i = 0; i < n; ++i)
