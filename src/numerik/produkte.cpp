@@ -77,8 +77,9 @@ inline void store_Schritt(double *w, double *y, const double *mittel, int j, Paa
     store_Paar(y + j, load_Paar(mittel + j) + wj);
 }
 
-// The sums of eight j of both offspring run side by side in registers, and
-// one row of M serves both.
+// The steps of two offspring a and b (which may be the same one).  The sums
+// of eight j of both run side by side in registers, and one row of M serves
+// both.
 void form_Schrittpaar(int n, const double *mt, double sigma, const double *mittel, const double *sa, double *wa,
                       double *ya, const double *sb, double *wb, double *yb) {
     int j = 0;
@@ -132,14 +133,21 @@ void form_Schrittpaar(int n, const double *mt, double sigma, const double *mitte
     }
 }
 
-KAVREX_KERNE(form_Schrittpaar,
-             (int n, const double *mt, double sigma, const double *mittel, const double *sa, double *wa,
-              double *ya, const double *sb, double *wb, double *yb),
-             (n, mt, sigma, mittel, sa, wa, ya, sb, wb, yb))
+// Two offspring at a time; with lambda odd the last one twice.
+void form_Generation(int n, int lambda, const double *mt, double sigma, const double *mittel, Nachkommen *kinder) {
+    for (int k = 0; k < lambda; k += 2) {
+        const Nachkommen &a = kinder[k];
+        const Nachkommen &b = kinder[k + 1 < lambda ? k + 1 : k];
+        form_Schrittpaar(n, mt, sigma, mittel, a.std[0], a.w[0], a.y[0], b.std[0], b.w[0], b.y[0]);
+    }
+}
+
+KAVREX_KERNE(form_Generation,
+             (int n, int lambda, const double *mt, double sigma, const double *mittel, Nachkommen *kinder),
+             (n, lambda, mt, sigma, mittel, kinder))
 
 }  // namespace
 
-void form_Schritte(int n, const double *mt, double sigma, const double *mittel, const double *sa, double *wa,
-                   double *ya, const double *sb, double *wb, double *yb) {
-    KAVREX_WAEHLE_KERN(form_Schrittpaar, (n, mt, sigma, mittel, sa, wa, ya, sb, wb, yb));
+void form_Schritte(int n, int lambda, const double *mt, double sigma, const double *mittel, Nachkommen *kinder) {
+    KAVREX_WAEHLE_KERN(form_Generation, (n, lambda, mt, sigma, mittel, kinder));
 }

@@ -57,10 +57,6 @@ void make_Nachkommen() {
     draw_Vorrat(vorrat, vorrat.offen);
     end_Vorrat(vorrat);
     z.Vorrat_gezogen = 0;  // all of them now belong to this generation
-    for (int k = 0; k < lambda; k += 2) {
-        const Nachkommen &a = z.Nachkommen_intern[k];
-        const Nachkommen &b = z.Nachkommen_intern[k + 1 < lambda ? k + 1 : k];
-        form_Schritte(n, z.Produkt_BD, z.Schrittweite, z.Mittel_y, a.std[0], a.w[0], a.y[0], b.std[0], b.w[0], b.y[0]);
-    }
+    form_Schritte(n, lambda, z.Produkt_BD, z.Schrittweite, z.Mittel_y, z.Nachkommen_intern);
     form_Box(n, lambda);
 }
