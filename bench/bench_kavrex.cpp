@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kavrex.h"
-#include "numerik/eigen.h"
+#include "numerik/zerlegung.h"
 #include "referenz/referenz.h"
 #include "strategie/abbildung.h"
 
@@ -43,7 +43,7 @@ void Zerlegung_Kavrex(benchmark::State &state) {
     std::vector<double> d(n), e(n), g(2 * n);
     for (auto _ : state) {
         std::copy(c.begin(), c.end(), a);
-        zerlege_Symmetrisch(a, n, d.data(), e.data(), g.data(), zt);
+        decompose_Matrix(a, n, d.data(), e.data(), g.data(), zt);
         benchmark::DoNotOptimize(zt);
     }
     free_Quadrat(a);
@@ -53,7 +53,7 @@ void Zerlegung_Kavrex(benchmark::State &state) {
 void Zerlegung_Referenz(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));
     const std::vector<double> c = kovarianz_Matrix(n);
-    Matrix a = alloc_Matrix(n, n);
+    Matrix a = referenz::alloc_Matrix(n, n);
     std::vector<double> d(n), e(n);
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) std::copy(&c[i * n], &c[i * n] + n, a[i]);
@@ -61,7 +61,7 @@ void Zerlegung_Referenz(benchmark::State &state) {
         referenz::solve_Eigen(d.data(), e.data(), n, a);
         benchmark::DoNotOptimize(a[0]);
     }
-    free_Matrix(a, n);
+    referenz::free_Matrix(a, n);
 }
 
 void Zerlegung_Eigen(benchmark::State &state) {

@@ -9,7 +9,7 @@ namespace {
 // both find it unset must not make that a data race.
 std::atomic<int> Gewaehlt{-1};
 
-Kernpfad erkenne_Kernpfad() {
+Kernpfad detect_Kernpfad() {
     if (has_Kernpfad(Kernpfad_AVX512)) return Kernpfad_AVX512;
     if (has_Kernpfad(Kernpfad_AVX)) return Kernpfad_AVX;
     return Kernpfad_Basis;
@@ -38,7 +38,7 @@ bool has_Kernpfad(Kernpfad pfad) {
 Kernpfad get_Kernpfad() {
     int pfad = Gewaehlt.load(std::memory_order_relaxed);
     if (pfad < 0) {
-        pfad = erkenne_Kernpfad();
+        pfad = detect_Kernpfad();
         Gewaehlt.store(pfad, std::memory_order_relaxed);
     }
     return static_cast<Kernpfad>(pfad);

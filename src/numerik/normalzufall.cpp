@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "strategie/zustand.h"
-
 namespace {
 
 const int Werte = 32768;
@@ -37,10 +35,7 @@ void fill_Normaltafeln() {
     Tafeln_gefuellt = true;
 }
 
-void seed_Zufall(std::uint32_t seed) {
+void seed_Zufall(std::uint32_t &zustand, std::uint32_t seed) {
     fill_Normaltafeln();  // every sequence of deviates starts with a seed
-    Zustand.Zufall = seed;
+    zustand = seed;
 }
-
-// Sine branch of Box-Muller.
-double form_Normalzufall(int r1, int r2) { return form_Sinus(r2) * form_Radius(r1); }

@@ -1,23 +1,20 @@
 // Standard normal deviates from a 15-bit uniform generator.  The uniform
 // generator is the linear congruential one of the 32-bit Windows C
 // run-time, written out here so that a seed gives the same sequence on
-// every target.  Its state is part of the module state.
+// every target.  Its state belongs to the caller (the run keeps it).
 #ifndef KAVREX_NUMERIK_NORMALZUFALL_H
 #define KAVREX_NUMERIK_NORMALZUFALL_H
 
 #include <cstdint>
 
-#include "strategie/zustand.h"
 #include "zufallsvorrat.h"
 
 // Fills the tables draw_Vorrat draws from, once; seeding does it.
 void fill_Normaltafeln();
 
-void seed_Zufall(std::uint32_t seed);
-// The deviate that the uniform draws r1 and r2 (0 to 32767) give.
-double form_Normalzufall(int r1, int r2);
+// Sets the generator state *zustand from seed.
+void seed_Zufall(std::uint32_t &zustand, std::uint32_t seed);
 
-// The generator's state is Zustand.Zufall; next_Zufall and draw_Vorrat
-// (zufallsvorrat.h) draw from it.
+// next_Zufall and draw_Vorrat (zufallsvorrat.h) draw from such a state.
 
 #endif

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// A deviate depends on r1 only through its radius and on r2 only through
-// its sine, and each takes only 32768 values: both are tabulated, each entry
-// exactly what form_Normalzufall's formula gives for its argument.
+// A deviate of the sine branch of Box-Muller depends on r1 only through its
+// radius and on r2 only through its sine, and each takes only 32768 values:
+// both are tabulated, the deviate being Normalsinus[r2] * Normalradius[r1].
 extern double Normalradius[32768];
 extern double Normalsinus[32768];
 
@@ -28,8 +28,8 @@ struct Zufallsvorrat {
     std::uint32_t zustand;  // the uniform generator while it draws here
 };
 
-// Draws up to hoechstens of the open deviates, in their order: each is
-// form_Normalzufall(r1, r2) of the next two uniform draws.
+// Draws up to hoechstens of the open deviates, in their order: each from
+// the next two uniform draws r1, r2.
 inline void draw_Vorrat(Zufallsvorrat &v, std::ptrdiff_t hoechstens) {
     for (; hoechstens > 0 && v.offen > 0; --hoechstens, --v.offen) {
         const int r1 = next_Zufall(v.zustand);

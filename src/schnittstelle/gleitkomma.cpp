@@ -20,13 +20,13 @@ const unsigned int Mxcsr_Flaggen = 0x3F;
 const unsigned short Standard_x87_steuerwort = 0x037F;  // all masked, nearest, 64-bit precision
 const unsigned short X87_Flaggen = 0x3F;
 
-unsigned short lies_x87_Steuerwort() {
+unsigned short read_x87_Steuerwort() {
     unsigned short wort;
     __asm__ volatile("fnstcw %0" : "=m"(wort));
     return wort;
 }
 
-unsigned short lies_x87_Statuswort() {
+unsigned short read_x87_Statuswort() {
     unsigned short wort;
     __asm__ volatile("fnstsw %0" : "=m"(wort));
     return wort;
@@ -37,9 +37,9 @@ unsigned short lies_x87_Statuswort() {
 // words already are the default ones and no x87 flag is raised, keeping
 // MXCSR (with the host's SSE flags) and clearing the x87 flags afterwards
 // hands the host exactly its environment back.
-bool ist_Standardumgebung(unsigned int mxcsr) {
-    return (mxcsr & ~Mxcsr_Flaggen) == Standard_mxcsr && lies_x87_Steuerwort() == Standard_x87_steuerwort &&
-           (lies_x87_Statuswort() & X87_Flaggen) == 0;
+bool is_Standardumgebung(unsigned int mxcsr) {
+    return (mxcsr & ~Mxcsr_Flaggen) == Standard_mxcsr && read_x87_Steuerwort() == Standard_x87_steuerwort &&
+           (read_x87_Statuswort() & X87_Flaggen) == 0;
 }
 #endif
 
@@ -48,7 +48,7 @@ bool ist_Standardumgebung(unsigned int mxcsr) {
 void enter_Standardumgebung(Gleitkommaumgebung *host) {
 #if defined(KAVREX_X86)
     host->mxcsr = _mm_getcsr();
-    host->schnell = ist_Standardumgebung(host->mxcsr);
+    host->schnell = is_Standardumgebung(host->mxcsr);
     if (host->schnell) return;
 #else
     host->mxcsr = 0;
@@ -70,7 +70,7 @@ void leave_Standardumgebung(const Gleitkommaumgebung *host) {
         // Both writes are slow instructions that wait for the work before
         // them; most calls leave the x87 flags clear and MXCSR as the host
         // had it (a host's inexact flag is usually raised already).
-        if ((lies_x87_Statuswort() & X87_Flaggen) != 0) __asm__ volatile("fnclex");
+        if ((read_x87_Statuswort() & X87_Flaggen) != 0) __asm__ volatile("fnclex");
         if (_mm_getcsr() != host->mxcsr) _mm_setcsr(host->mxcsr);
         return;
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool zeile_bedient(const void *ausgabe, int row) {
+bool check_Zeile(const void *ausgabe, int row) {
     const Strategiezustand &z = Zustand;
     return ausgabe != nullptr && z.Lauf_aktiv == 1 && row < Bediente_Zeilen && row >= 0 &&
            row < z.AnzahlNachkommen;
@@ -23,13 +23,13 @@ void copy_Vektor(double *values, Matrix m) {
 }
 
 // The generation's box values, mapped when it was made.
-const double *box_Zeile(int k) { return Zustand.Box_y + static_cast<std::ptrdiff_t>(k) * Zustand.AnzahlParameter; }
+const double *get_Boxzeile(int k) { return Zustand.Box_y + static_cast<std::ptrdiff_t>(k) * Zustand.AnzahlParameter; }
 
 void fill_Nachkommen_extern(int k) {
     const Strategiezustand &z = Zustand;
     const Nachkommen &innen = z.Nachkommen_intern[k];
     Nachkommen &aussen = z.Nachkommen_extern[k];
-    const double *box = box_Zeile(k);
+    const double *box = get_Boxzeile(k);
     double *y = aussen.y[0];
     for (int i = 0; i < z.AnzahlParameter; ++i) y[i] = box[i];
     aussen.w = innen.w;
@@ -52,26 +52,26 @@ KAVREX_API int KAVREX_CALL get_Nachkommen(Nachkommen *records) {
 }
 
 KAVREX_API int KAVREX_CALL get_Nachkommen_y(double *values, int row) {
-    if (!zeile_bedient(values, row)) return 0;
-    const double *box = box_Zeile(row);
+    if (!check_Zeile(values, row)) return 0;
+    const double *box = get_Boxzeile(row);
     for (int i = 0; i < Zustand.AnzahlParameter; ++i) values[i] = box[i];
     return 1;
 }
 
 KAVREX_API int KAVREX_CALL get_Nachkommen_w(double *values, int row) {
-    if (!zeile_bedient(values, row)) return 0;
+    if (!check_Zeile(values, row)) return 0;
     copy_Vektor(values, Zustand.Nachkommen_intern[row].w);
     return 1;
 }
 
 KAVREX_API int KAVREX_CALL get_Nachkommen_std(double *values, int row) {
-    if (!zeile_bedient(values, row)) return 0;
+    if (!check_Zeile(values, row)) return 0;
     copy_Vektor(values, Zustand.Nachkommen_intern[row].std);
     return 1;
 }
 
 KAVREX_API int KAVREX_CALL get_Nachkommen_Q(double *value, int row) {
-    if (!zeile_bedient(value, row)) return 0;
+    if (!check_Zeile(value, row)) return 0;
     *value = Zustand.Nachkommen_intern[row].Q;
     return 1;
 }

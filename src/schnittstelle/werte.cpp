@@ -27,7 +27,7 @@ KAVREX_API int KAVREX_CALL set_AnzahlMaximaleNachkommen(int count) {
 KAVREX_API void KAVREX_CALL print_Matrix(Matrix m, int rows, int cols) {
     Gleitkommaumgebung host;
     enter_Standardumgebung(&host);
-    schreibe_Matrix(m, rows, cols);
+    write_Matrix(m, rows, cols);
     leave_Standardumgebung(&host);
 }
 

@@ -1,14 +1,13 @@
 #include "anpassung.h"
 
-#include <cstddef>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 #include "generation.h"
-#include "numerik/eigen.h"
-#include "numerik/vektorisierung.h"
+#include "numerik/produkte.h"
+#include "numerik/zerlegung.h"
 #include "numerik/zufallsvorrat.h"
 #include "zustand.h"
 
@@ -18,13 +17,13 @@ const double Schrittweite_Obergrenze = 0.1;
 const double Schrittweite_Untergrenze = std::numeric_limits<double>::min();
 
 // The selection list entry i as it will stand after the report.
-int eintrag_nach_Bericht(const int *indices, int kept, int i) {
+int get_Eintrag(const int *indices, int kept, int i) {
     return i < kept ? indices[i] : static_cast<int>(Zustand.BesteNachkommen[i]);
 }
 
-bool waehlt_vorhandene_Nachkommen(const int *indices, int kept) {
+bool check_Auswahl(const int *indices, int kept) {
     for (int i = 0; i < Zustand.AnzahlEltern; ++i) {
-        const int k = eintrag_nach_Bericht(indices, kept, i);
+        const int k = get_Eintrag(indices, kept, i);
         if (k < 0 || k >= Zustand.AnzahlNachkommen) return false;
     }
     return true;
@@ -38,7 +37,7 @@ int report_Rangfolge(const int *indices, int count) {
     if (count > 0 && indices == nullptr) return 0;
     // The list has N slots; a host may well report its whole ranking.
     const int kept = std::clamp(count, 0, z.AnzahlParameter);
-    if (!waehlt_vorhandene_Nachkommen(indices, kept)) return 0;
+    if (!check_Auswahl(indices, kept)) return 0;
     for (int i = 0; i < kept; ++i) z.BesteNachkommen[i] = indices[i];
     recombine_Eltern();
     adapt_Strategie();
@@ -76,41 +75,10 @@ void recombine_Eltern() {
 
 namespace {
 
-// v = B * Mittel_std: each v[i] sums over j from 0 upward, the i side by
-// side along the rows of the transposed B.
-// Four i at a time, their sums held in registers.
-void form_Hilfsvektor_v(int n) {
-    Strategiezustand &z = Zustand;
-    Vektor v = z.Hilfsvektor_v;
-    const double *bt = z.Eigenvektoren;
-    const double *s = z.Mittel_std;
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        double v0 = 0.0, v1 = 0.0, v2 = 0.0, v3 = 0.0;
-        for (int j = 0; j < n; ++j) {
-            const double *b = bt + static_cast<std::ptrdiff_t>(j) * n + i;
-            const double sj = s[j];
-            v0 = v0 + b[0] * sj;
-            v1 = v1 + b[1] * sj;
-            v2 = v2 + b[2] * sj;
-            v3 = v3 + b[3] * sj;
-        }
-        v[i] = v0;
-        v[i + 1] = v1;
-        v[i + 2] = v2;
-        v[i + 3] = v3;
-    }
-    for (; i < n; ++i) {
-        double vi = 0.0;
-        for (int j = 0; j < n; ++j) vi = vi + bt[static_cast<std::ptrdiff_t>(j) * n + i] * s[j];
-        v[i] = vi;
-    }
-}
-
 // The evolution paths, with B and sigma as they stood before the step.
 void update_Pfade(int n) {
     Strategiezustand &z = Zustand;
-    form_Hilfsvektor_v(n);
+    form_Produkt_Bv(z.Eigenvektoren, z.Mittel_std, n, z.Hilfsvektor_v);
     // The covariance learns from the path as it stood before this step.
     for (int i = 0; i < n; ++i) z.Pfad_c_alt[i] = z.Pfad_c[i];
 
@@ -125,29 +93,11 @@ void update_Pfade(int n) {
 }
 
 // C learns from the path as it stood before this step and is then made
-// symmetric again: ((1 - c_cov) C + c_cov p p^T) and its transpose, averaged.
-// Both updated elements of a pair are computed where the pair is needed,
-// each exactly as the update gives it, and the result goes to the new C and
-// to the matrix to decompose at once.
+// symmetric again; the result goes to the new C and to the matrix to
+// decompose at once.
 void update_Kovarianz(int n) {
     Strategiezustand &z = Zustand;
-    const double ccov = z.Lernrate_cov;
-    const double *c = z.Kovarianz;
-    const double *alt = z.Pfad_c_alt;
-    double *p = z.Hilfsmatrix_P;
-    double *a = z.Hilfsmatrix_A;
-    for (int i = 0; i < n; ++i) {
-        const std::ptrdiff_t zeile = static_cast<std::ptrdiff_t>(i) * n;
-        const double pi = alt[i];
-        for (int j = 0; j < n; ++j) {
-            const double pj = alt[j];
-            const double cij = (1 - ccov) * c[zeile + j] + ccov * (pi * pj);
-            const double cji = (1 - ccov) * c[static_cast<std::ptrdiff_t>(j) * n + i] + ccov * (pj * pi);
-            const double wert = (cij + cji) / 2;
-            p[zeile + j] = wert;
-            a[zeile + j] = wert;
-        }
-    }
+    form_Rang_Eins(z.Kovarianz, z.Pfad_c_alt, n, z.Lernrate_cov, z.Hilfsmatrix_P, z.Hilfsmatrix_A);
     std::swap(z.Kovarianz, z.Hilfsmatrix_P);
 }
 
@@ -167,10 +117,10 @@ void update_Schrittweite(int n) {
 
 // a holds C.  The decomposition takes a covariance of any size at a scale
 // 2^-2k of its own, so D is 2^k times the roots it gives.
-void zerlege_Kovarianz(int n) {
+void decompose_Kovarianz(int n) {
     Strategiezustand &z = Zustand;
     Zufallsvorrat vorrat = begin_Vorrat();
-    const int k = zerlege_Symmetrisch(z.Hilfsmatrix_A, n, z.Diagonale_d, z.Nebendiagonale_e, z.Hilfsvektor_g,
+    const int k = decompose_Matrix(z.Hilfsmatrix_A, n, z.Diagonale_d, z.Nebendiagonale_e, z.Hilfsvektor_g,
                                       z.Hilfsmatrix_Z, &vorrat);
     end_Vorrat(vorrat);
     // Rounding can leave a tiny negative eigenvalue of a covariance that is
@@ -189,5 +139,5 @@ void adapt_Strategie() {
     update_Pfade(n);
     update_Kovarianz(n);
     update_Schrittweite(n);
-    zerlege_Kovarianz(n);
+    decompose_Kovarianz(n);
 }

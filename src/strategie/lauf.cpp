@@ -33,7 +33,7 @@ double **const Quadratmatrizen[] = {
     &Zustand.Hilfsmatrix_P, &Zustand.Hilfsmatrix_A, &Zustand.Hilfsmatrix_Z,
 };
 
-bool alle_endlich(const double *werte, int n) {
+bool check_Endlich(const double *werte, int n) {
     for (int i = 0; i < n; ++i)
         if (!std::isfinite(werte[i])) return false;
     return true;
@@ -41,14 +41,14 @@ bool alle_endlich(const double *werte, int n) {
 
 // A run whose start point, bounds or spreads are not finite would be not a
 // number from its first generation on.
-bool pruefe_Startwerte(const Startwerte &w) {
+bool check_Startwerte(const Startwerte &w) {
     if (w.AnzahlParameter <= 0) return false;
     if (w.Startwert == nullptr || w.Untergrenze == nullptr || w.Obergrenze == nullptr ||
         w.Startstreuung == nullptr)
         return false;
     const int n = w.AnzahlParameter;
-    if (!alle_endlich(w.Startwert, n) || !alle_endlich(w.Untergrenze, n) ||
-        !alle_endlich(w.Obergrenze, n) || !alle_endlich(w.Startstreuung, n))
+    if (!check_Endlich(w.Startwert, n) || !check_Endlich(w.Untergrenze, n) ||
+        !check_Endlich(w.Obergrenze, n) || !check_Endlich(w.Startstreuung, n))
         return false;
     for (int i = 0; i < n; ++i) {
         // The box map works with the sum and the width of the bounds and
@@ -163,7 +163,7 @@ void copy_Startwerte(const Startwerte &w) {
 void init_Strategie(std::uint32_t seed) {
     Strategiezustand &z = Zustand;
     const int n = z.AnzahlParameter;
-    seed_Zufall(seed);
+    seed_Zufall(z.Zufall, seed);
     z.Saatwert = seed;
     z.Lauf_aktiv = 1;
     z.GenerationNummer = 0;
@@ -193,7 +193,6 @@ void init_Strategie(std::uint32_t seed) {
     for (int i = 0; i < n; ++i) z.BesteNachkommen[i] = i + 1;
     const double q = std::exp(20.0);
     for (int k = 0; k < z.AnzahlNachkommen; ++k) z.Nachkommen_intern[k].Q = q;
-    for (int i = 0; i < n; ++i) z.Mittel_y[i] = z.Startwert[i];
 }
 
 void init_Mittel() {
@@ -207,7 +206,7 @@ void init_Mittel() {
 int start_Lauf(const Startwerte &werte, std::uint32_t seed) {
     Strategiezustand &z = Zustand;
     if (z.Lauf_aktiv != 0) return 0;
-    if (z.AnzahlMaximaleNachkommen < 0 || !pruefe_Startwerte(werte)) return 0;
+    if (z.AnzahlMaximaleNachkommen < 0 || !check_Startwerte(werte)) return 0;
     const int lambda = z.AnzahlMaximaleNachkommen != 0 ? z.AnzahlMaximaleNachkommen
                                                        : Standard_Nachkommen;
     // A failed start leaves the state as the last run left it.

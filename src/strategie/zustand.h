@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kavrex.h"
 #include "numerik/matrix.h"
 
 struct Strategiezustand {

@@ -68,6 +68,20 @@ struct Strategiezustand {
 
 extern Strategiezustand Zustand;
 
+// rows row pointers, each to its own block of cols doubles, all 0.0.
+// nullptr if any block cannot be had (what was allocated is released).
+Matrix alloc_Matrix(int rows, int cols);
+// Releases the rows rows, then the pointer array.  A null m is ignored.
+void free_Matrix(Matrix m, int rows);
+// New rows x rows matrix a * b, each element summed over k = 0, 1, ...
+// from 0.0; nullptr if it cannot be allocated.  The caller releases it.
+Matrix mult_Matrix(Matrix a, Matrix b, int rows, int cols);
+// The same product written into c, an existing rows x cols matrix that is
+// neither a nor b.
+void mult_Matrix_in(Matrix a, Matrix b, int rows, int cols, Matrix c);
+// Square transpose in place.
+void transpose_Matrix(Matrix m, int rows, int cols);
+
 double pythag(double x, double y);
 double sign(double x, double y);
 void reduce_Tridiagonal(Matrix a, int n, Vektor d, Vektor e);

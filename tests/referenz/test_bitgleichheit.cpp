@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hilfen/kernpfade.h"
-#include "numerik/eigen.h"
+#include "numerik/zerlegung.h"
 #include "referenz/referenz.h"
 #include "strategie/abbildung.h"
 #include "strategie/anpassung.h"
@@ -77,9 +77,9 @@ TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
             const int exponent = exponenten[fall++ % 8];
             for (double &x : a) x = std::ldexp(x, exponent);
             std::vector<double> arbeit = a, zt(n * n), d(n), e(n), g(2 * n);
-            const int skala = zerlege_Symmetrisch(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
+            const int skala = decompose_Matrix(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
 
-            Matrix r = alloc_Matrix(n, n);
+            Matrix r = referenz::alloc_Matrix(n, n);
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j) r[i][j] = a[i * n + j];
             std::vector<double> rd(n), re(n);
@@ -88,7 +88,7 @@ TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
                 abweichungen += !gleich(d[k], rd[k]);
                 for (int i = 0; i < n; ++i) abweichungen += !gleich(zt[k * n + i], r[i][k]);
             }
-            free_Matrix(r, n);
+            referenz::free_Matrix(r, n);
             EXPECT_EQ(abweichungen, 0) << "n=" << n << " kind=" << art << " at 2^" << exponent;
         }
     }

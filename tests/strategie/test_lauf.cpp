@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "hilfen/handzufall.h"
 #include "hilfen/laufdaten.h"
 #include "hilfen/ulps.h"
 #include "numerik/normalzufall.h"
 #include "numerik/speicher.h"
+#include "referenz/referenz.h"
 #include "strategie/abbildung.h"
 #include "strategie/lauf.h"
 #include "strategie/zustand.h"
@@ -213,19 +213,19 @@ TEST_F(Lauf, FirstGenerationIsTheScaledDeviatesAroundTheMean) {
     d.Startstreuung = {1.5, 1e-3, -2.25};
     Zustand.AnzahlMaximaleNachkommen = 4;
     ASSERT_EQ(starte(d, 4711), 1);
-    Handzufall hand(4711);
+    referenz::seed_Zufall(4711);
     const Strategiezustand &z = Zustand;
     for (int k = 0; k < 4; ++k)
         for (int j = 0; j < 3; ++j) {
             SCOPED_TRACE(testing::Message() << "offspring " << k << ", coordinate " << j);
             const Nachkommen &kind = z.Nachkommen_intern[k];
             // Deviates offspring by offspring, coordinate by coordinate.
-            EXPECT_TRUE(bitgleich(kind.std[j][0], hand.normal()));
+            EXPECT_TRUE(bitgleich(kind.std[j][0], referenz::get_Normalzufall()));
             EXPECT_TRUE(bitgleich(kind.w[j][0], (d.Startstreuung[j] * kind.std[j][0]) * 0.01));
             EXPECT_TRUE(bitgleich(kind.y[j][0], element(z.Mittel_y, j) + kind.w[j][0]));
         }
     // 4 offspring of 3 deviates took 24 draws; the next one is the 25th.
-    EXPECT_EQ(next_Zufall(Zustand.Zufall), hand.ziehe());
+    EXPECT_EQ(next_Zufall(Zustand.Zufall), referenz::next_Zufall());
 }
 
 TEST_F(Lauf, EachGenerationDrawsTwoUniformsPerDeviate) {
@@ -235,9 +235,9 @@ TEST_F(Lauf, EachGenerationDrawsTwoUniformsPerDeviate) {
     for (Fall f : {Fall{3, 10, 60}, Fall{1, 1, 2}, Fall{2, 12, 48}}) {
         Zustand.AnzahlMaximaleNachkommen = f.lambda;
         ASSERT_EQ(starte(beispiel_Lauf(f.n), 99), 1);
-        Handzufall hand(99);
-        for (int i = 0; i < f.zuege; ++i) hand.ziehe();
-        EXPECT_EQ(next_Zufall(Zustand.Zufall), hand.ziehe()) << "N " << f.n << ", lambda " << f.lambda;
+        referenz::seed_Zufall(99);
+        for (int i = 0; i < f.zuege; ++i) referenz::next_Zufall();
+        EXPECT_EQ(next_Zufall(Zustand.Zufall), referenz::next_Zufall()) << "N " << f.n << ", lambda " << f.lambda;
         end_Lauf();
     }
 }
@@ -290,9 +290,9 @@ TEST_F(Lauf, FixedSeedGivesTheSameGenerationOnEveryTarget) {
     d.Obergrenze = {10, 0.7};
     d.Startstreuung = {1.5, 0.25};
     ASSERT_EQ(starte(d, 20240601u), 1);
-    Handzufall hand(20240601u);
+    referenz::seed_Zufall(20240601u);
     std::vector<double> hand_std;
-    for (int i = 0; i < 20; ++i) hand_std.push_back(hand.normal());
+    for (int i = 0; i < 20; ++i) hand_std.push_back(referenz::get_Normalzufall());
     const Strategiezustand &z = Zustand;
     for (const Goldwert &g : Goldwerte) {
         SCOPED_TRACE(testing::Message() << "offspring " << g.kind << ", coordinate " << g.j);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "hilfen/ulps.h"
-#include "numerik/eigen.h"
+#include "numerik/zerlegung.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Zerlegung {
     double z(int i, int k) const { return zt[k * n + i]; }
     void zerlege() {
         std::vector<double> arbeit = eingabe;
-        zerlege_Symmetrisch(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
+        decompose_Matrix(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
     }
 };
 
@@ -198,7 +198,7 @@ TEST(Zerlegung, EveryScaleGivesTheDecompositionOfTheUnscaledMatrix) {
                 groesste = std::max(groesste, std::fabs(z.eingabe[i]));
             }
             std::vector<double> arbeit = z.eingabe;
-            const int k = zerlege_Symmetrisch(arbeit.data(), n, z.d.data(), z.e.data(), z.g.data(), z.zt.data());
+            const int k = decompose_Matrix(arbeit.data(), n, z.d.data(), z.e.data(), z.g.data(), z.zt.data());
             // Inside [2^-500, 2^500] the matrix is decomposed as it is, and
             // near the edges products of couplings at the tolerance already
             // round differently (up to 3 ulps in the vectors at 2^-500).
@@ -248,7 +248,7 @@ TEST(Zerlegung, NonFiniteInputTerminatesWithinTheArrays) {
                     for (int j = 0; j < n; ++j) a[i * n + j] = 1.0 / (1 + i + j);
                 const int i0 = stelle / n, j0 = stelle % n;
                 a[i0 * n + j0] = a[j0 * n + i0] = schlecht;
-                zerlege_Symmetrisch(a.data(), n, d.data(), e.data(), g.data(), zt.data());
+                decompose_Matrix(a.data(), n, d.data(), e.data(), g.data(), zt.data());
                 for (const std::vector<double> *v : {&a, &zt, &d, &e, &g}) EXPECT_EQ(v->back(), waechter);
             }
         }

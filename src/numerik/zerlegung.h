@@ -6,8 +6,8 @@
 // independent elements of a step lie side by side in memory.
 //
 // Matrices here are contiguous, row-major, n x n.
-#ifndef KAVREX_NUMERIK_EIGEN_H
-#define KAVREX_NUMERIK_EIGEN_H
+#ifndef KAVREX_NUMERIK_ZERLEGUNG_H
+#define KAVREX_NUMERIK_ZERLEGUNG_H
 
 struct Zufallsvorrat;
 
@@ -37,7 +37,7 @@ void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat 
 // matrix's eigenvalues; otherwise k = 0 and a is decomposed as it is.  The
 // roots of the eigenvalues are then 2^k sqrt(d), exact at every scale.
 // g is working storage of 2n doubles; vorrat as for solve_Eigen.
-int zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt,
-                        Zufallsvorrat *vorrat = nullptr);
+int decompose_Matrix(double *a, int n, double *d, double *e, double *g, double *zt,
+                     Zufallsvorrat *vorrat = nullptr);
 
 #endif

@@ -1,4 +1,4 @@
-#include "eigen.h"
+#include "zerlegung.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -69,12 +69,12 @@ constexpr int Zeilen_je_Block = 4;
 #endif
 constexpr bool Vier = Zeilen_je_Block == 4;
 
-inline double *zeile(double *a, int n, int i) { return a + static_cast<std::ptrdiff_t>(i) * n; }
+inline double *get_Zeile(double *a, int n, int i) { return a + static_cast<std::ptrdiff_t>(i) * n; }
 
 // g[j] += row_k[j] * x[k] for k = 0, 1, ..., i-1 in turn, for all j < i: each
 // g[j] receives its terms in the order of k.  Four rows at a time, so that
 // g[j] is loaded and stored once for four terms.
-inline void addiere_Zeilen(double *g, const double *a, int n, int i, const double *x) {
+inline void add_Zeilen(double *g, const double *a, int n, int i, const double *x) {
     for (int j = 0; j < i; ++j) g[j] = 0;
     int k = 0;
     for (; k + 4 <= i; k += 4) {
@@ -95,8 +95,8 @@ inline void addiere_Zeilen(double *g, const double *a, int n, int i, const doubl
 // Prepares row i for its Householder step: scales it, sets h and e[i] and
 // turns the row into the vector u.  Returns false where no step is made
 // (i = 1, or a zero row), in which case e[i] is the coupling as it stands.
-bool bereite_Zeile(double *a, int n, int i, double *e, double &h) {
-    double *u = zeile(a, n, i);
+bool prepare_Zeile(double *a, int n, int i, double *e, double &h) {
+    double *u = get_Zeile(a, n, i);
     h = 0;
     double scale = 0;
     if (i > 1) {
@@ -119,7 +119,7 @@ bool bereite_Zeile(double *a, int n, int i, double *e, double &h) {
 }
 
 // Row r of the block (length i) after the rank-two update of a step.
-inline void aktualisiere_Zeile(double *r, int i, double fj, double gj, const double *e, const double *u) {
+inline void update_Zeile(double *r, int i, double fj, double gj, const double *e, const double *u) {
     for (int k = 0; k < i; ++k) r[k] = ((-fj) * e[k] - gj * u[k]) + r[k];
 }
 
@@ -127,12 +127,12 @@ inline void aktualisiere_Zeile(double *r, int i, double fj, double gj, const dou
 // is in g: the rank-two update of the block, fused with the preparation and
 // the matrix-vector product of row i-1, which need the updated rows, so that
 // the block is read once for both.  ew: working storage of n doubles.
-bool vollende_Schritt(double *a, int n, int i, double h, double *e, double *__restrict g, double *__restrict ew,
+bool finish_Schritt(double *a, int n, int i, double h, double *e, double *__restrict g, double *__restrict ew,
                       double &h_naechst) {
-    double *u = zeile(a, n, i);
+    double *u = get_Zeile(a, n, i);
     double f = 0;
     for (int j = 0; j < i; ++j) {
-        zeile(a, n, j)[i] = u[j] / h;
+        get_Zeile(a, n, j)[i] = u[j] / h;
         e[j] = g[j] / h;
         f = f + e[j] * u[j];
     }
@@ -140,16 +140,16 @@ bool vollende_Schritt(double *a, int n, int i, double h, double *e, double *__re
     for (int j = 0; j < i; ++j) ew[j] = e[j] - hh * u[j];
 
     const int m = i - 1;
-    aktualisiere_Zeile(zeile(a, n, m), i, u[m], ew[m], ew, u);
-    const bool naechster = bereite_Zeile(a, n, m, e, h_naechst);
-    const double *un = zeile(a, n, m);
+    update_Zeile(get_Zeile(a, n, m), i, u[m], ew[m], ew, u);
+    const bool naechster = prepare_Zeile(a, n, m, e, h_naechst);
+    const double *un = get_Zeile(a, n, m);
     if (naechster)
         for (int j = 0; j < m; ++j) g[j] = 0;
     int k = 0;
     // Several rows at a time: each updated element goes straight into the
     // next product, and g[j] takes the rows' terms in the order of k.
     for (; k + Zeilen_je_Block <= m; k += Zeilen_je_Block) {
-        double *__restrict r0 = zeile(a, n, k);
+        double *__restrict r0 = get_Zeile(a, n, k);
         double *__restrict r1 = r0 + n;
         double *__restrict r2 = r1 + n;
         double *__restrict r3 = r2 + n;
@@ -194,8 +194,8 @@ bool vollende_Schritt(double *a, int n, int i, double h, double *e, double *__re
         }
     }
     for (; k < m; ++k) {
-        double *r = zeile(a, n, k);
-        aktualisiere_Zeile(r, i, u[k], ew[k], ew, u);
+        double *r = get_Zeile(a, n, k);
+        update_Zeile(r, i, u[k], ew[k], ew, u);
         if (naechster) {
             const double uk = un[k];
             for (int j = 0; j < m; ++j) g[j] = g[j] + r[j] * uk;
@@ -208,11 +208,11 @@ bool vollende_Schritt(double *a, int n, int i, double h, double *e, double *__re
 // lose their component along the Householder vector, g holding the
 // products.  The updated rows go straight into the product of stage i+1
 // (row x of it, into gn), so that the block is read once for both.
-void aktualisiere_Block(double *a, int n, int i, const double *__restrict g, const double *x,
+void update_Block(double *a, int n, int i, const double *__restrict g, const double *x,
                         double *__restrict gn) {
     int k = 0;
     for (; k + Zeilen_je_Block <= i; k += Zeilen_je_Block) {
-        double *__restrict r0 = zeile(a, n, k);
+        double *__restrict r0 = get_Zeile(a, n, k);
         double *__restrict r1 = r0 + n;
         double *__restrict r2 = r1 + n;
         double *__restrict r3 = r2 + n;
@@ -254,7 +254,7 @@ void aktualisiere_Block(double *a, int n, int i, const double *__restrict g, con
         }
     }
     for (; k < i; ++k) {
-        double *__restrict r = zeile(a, n, k);
+        double *__restrict r = get_Zeile(a, n, k);
         const double c = r[i];
         for (int j = 0; j < i; ++j) r[j] = r[j] - g[j] * c;
         if (x != nullptr) {
@@ -267,26 +267,26 @@ void aktualisiere_Block(double *a, int n, int i, const double *__restrict g, con
 
 // Turns the stored Householder vectors into the transformation matrix.
 // g: working storage of 2n doubles.
-void sammle_Transformation(double *a, int n, double *d, double *g) {
+void accumulate_Transformation(double *a, int n, double *d, double *g) {
     double *gn = g + n;
     bool g_bereit = false;  // g already holds the product of stage i
     for (int i = 0; i < n; ++i) {
-        double *ai = zeile(a, n, i);
+        double *ai = get_Zeile(a, n, i);
         const bool naechste = i + 1 < n && d[i + 1] != 0;
         const bool diese = d[i] != 0;
-        const double *x = diese && naechste ? zeile(a, n, i + 1) : nullptr;
+        const double *x = diese && naechste ? get_Zeile(a, n, i + 1) : nullptr;
         if (diese) {
             // g_j = sum over k of a(i, k) a(k, j), all j at once; then the
             // columns j of the block, all at once.
-            if (!g_bereit) addiere_Zeilen(g, a, n, i, ai);
+            if (!g_bereit) add_Zeilen(g, a, n, i, ai);
             if (x != nullptr)
                 for (int j = 0; j <= i; ++j) gn[j] = 0;
-            aktualisiere_Block(a, n, i, g, x, gn);
+            update_Block(a, n, i, g, x, gn);
         }
         d[i] = ai[i];
         ai[i] = 1;
         for (int j = 0; j < i; ++j) {
-            zeile(a, n, j)[i] = 0;
+            get_Zeile(a, n, j)[i] = 0;
             ai[j] = 0;
         }
         g_bereit = x != nullptr;
@@ -301,23 +301,23 @@ void sammle_Transformation(double *a, int n, double *d, double *g) {
     }
 }
 
-void reduziere(double *a, int n, double *d, double *e, double *g) {
+void reduce_Matrix(double *a, int n, double *d, double *e, double *g) {
     for (int i = 1; i < n; ++i)
-        for (int k = 0; k < i; ++k) zeile(a, n, k)[i] = zeile(a, n, i)[k];
+        for (int k = 0; k < i; ++k) get_Zeile(a, n, k)[i] = get_Zeile(a, n, i)[k];
     // e holds the off-diagonal being built; the updated e of a step is kept
     // in the second half of the working storage.
     double *ew = g + n;
     double h = 0;
-    bool schritt = n > 1 && bereite_Zeile(a, n, n - 1, e, h);
-    if (schritt) addiere_Zeilen(g, a, n, n - 1, zeile(a, n, n - 1));
+    bool schritt = n > 1 && prepare_Zeile(a, n, n - 1, e, h);
+    if (schritt) add_Zeilen(g, a, n, n - 1, get_Zeile(a, n, n - 1));
     for (int i = n - 1; i >= 1; --i) {
         double h_naechst = 0;
         bool naechster = false;
         if (schritt) {
-            naechster = vollende_Schritt(a, n, i, h, e, g, ew, h_naechst);
+            naechster = finish_Schritt(a, n, i, h, e, g, ew, h_naechst);
         } else if (i > 1) {
-            naechster = bereite_Zeile(a, n, i - 1, e, h_naechst);
-            if (naechster) addiere_Zeilen(g, a, n, i - 1, zeile(a, n, i - 1));
+            naechster = prepare_Zeile(a, n, i - 1, e, h_naechst);
+            if (naechster) add_Zeilen(g, a, n, i - 1, get_Zeile(a, n, i - 1));
         }
         d[i] = h;
         h = h_naechst;
@@ -325,7 +325,7 @@ void reduziere(double *a, int n, double *d, double *e, double *g) {
     }
     d[0] = 0;
     e[0] = 0;
-    sammle_Transformation(a, n, d, g);
+    accumulate_Transformation(a, n, d, g);
 }
 
 // Small matrices on AVX processors: the reduction once more for each size
@@ -337,44 +337,44 @@ void reduziere(double *a, int n, double *d, double *e, double *g) {
 // them too).  The operations are the same ones in the same order.
 #if defined(KAVREX_HAT_KERNWAHL)
 template <int N>
-inline void reduziere_fest(double *a, double *d, double *e, double *g) {
-    reduziere(a, N, d, e, g);
+inline void reduce_Festgroesse(double *a, double *d, double *e, double *g) {
+    reduce_Matrix(a, N, d, e, g);
 }
 
 KAVREX_AVXKERN
-bool reduziere_klein(double *a, int n, double *d, double *e, double *g) {
+bool reduce_Kleinmatrix(double *a, int n, double *d, double *e, double *g) {
     switch (n) {
-        case 3: reduziere_fest<3>(a, d, e, g); return true;
-        case 4: reduziere_fest<4>(a, d, e, g); return true;
-        case 5: reduziere_fest<5>(a, d, e, g); return true;
-        case 6: reduziere_fest<6>(a, d, e, g); return true;
-        case 7: reduziere_fest<7>(a, d, e, g); return true;
-        case 8: reduziere_fest<8>(a, d, e, g); return true;
-        case 9: reduziere_fest<9>(a, d, e, g); return true;
-        case 10: reduziere_fest<10>(a, d, e, g); return true;
-        case 11: reduziere_fest<11>(a, d, e, g); return true;
-        case 12: reduziere_fest<12>(a, d, e, g); return true;
+        case 3: reduce_Festgroesse<3>(a, d, e, g); return true;
+        case 4: reduce_Festgroesse<4>(a, d, e, g); return true;
+        case 5: reduce_Festgroesse<5>(a, d, e, g); return true;
+        case 6: reduce_Festgroesse<6>(a, d, e, g); return true;
+        case 7: reduce_Festgroesse<7>(a, d, e, g); return true;
+        case 8: reduce_Festgroesse<8>(a, d, e, g); return true;
+        case 9: reduce_Festgroesse<9>(a, d, e, g); return true;
+        case 10: reduce_Festgroesse<10>(a, d, e, g); return true;
+        case 11: reduce_Festgroesse<11>(a, d, e, g); return true;
+        case 12: reduce_Festgroesse<12>(a, d, e, g); return true;
         default: return false;
     }
 }
 #endif
 
-KAVREX_KERNE(reduziere, (double *a, int n, double *d, double *e, double *g), (a, n, d, e, g))
+KAVREX_KERNE(reduce_Matrix, (double *a, int n, double *d, double *e, double *g), (a, n, d, e, g))
 
 }  // namespace
 
 void reduce_Tridiagonal(double *a, int n, double *d, double *e, double *g) {
 #if defined(KAVREX_HAT_KERNWAHL)
-    if (n <= 12 && get_Kernpfad() != Kernpfad_Basis && reduziere_klein(a, n, d, e, g)) return;
+    if (n <= 12 && get_Kernpfad() != Kernpfad_Basis && reduce_Kleinmatrix(a, n, d, e, g)) return;
 #endif
-    KAVREX_WAEHLE_KERN(reduziere, (a, n, d, e, g));
+    KAVREX_WAEHLE_KERN(reduce_Matrix, (a, n, d, e, g));
 }
 
 namespace {
 
 // The rotation of the transformation's columns i and i+1, which are rows
 // of zt: every element independent of the others.
-inline void drehe_Zeilen(double *zi, double *zi1, int n, double c, double s) {
+inline void rotate_Zeilen(double *zi, double *zi1, int n, double c, double s) {
     for (int k = 0; k < n; ++k) {
         const double h = zi1[k];
         zi1[k] = s * zi[k] + c * h;
@@ -411,7 +411,7 @@ const std::ptrdiff_t Zufall_je_Drehung = 2;
 // independent work: the next step of the chain is started before the
 // current rotation is applied, so that the processor overlaps the two, and
 // deviates of the vorrat fill the time that is still left.
-void drehe_QL(double *d, double *e, int n, double *zt, int l, int m, double &f, Zufallsvorrat &vorrat) {
+void rotate_Block(double *d, double *e, int n, double *zt, int l, int m, double &f, Zufallsvorrat &vorrat) {
     const double g = d[l];
     double p = (d[l + 1] - g) / (2 * e[l]);
     double r = pythag(p, 1);
@@ -433,7 +433,7 @@ void drehe_QL(double *d, double *e, int n, double *zt, int l, int m, double &f, 
         const double c = k.c;
         const double s = k.s;
         if (i > l) next_Drehung(k, d, e, i - 1);
-        drehe_Zeilen(zeile(zt, n, i), zeile(zt, n, i + 1), n, c, s);
+        rotate_Zeilen(get_Zeile(zt, n, i), get_Zeile(zt, n, i + 1), n, c, s);
         draw_Vorrat(vorrat, Zufall_je_Drehung);
     }
     p = -k.s * k.s2 * k.c3 * el1 * e[l] / dl1;
@@ -443,7 +443,7 @@ void drehe_QL(double *d, double *e, int n, double *zt, int l, int m, double &f, 
 
 // Selection sort with exchange: equal eigenvalues need not keep their
 // order, and the order that results is the one the sampling sees.
-void sortiere_Eigenwerte(double *d, int n, double *zt) {
+void sort_Eigenwerte(double *d, int n, double *zt) {
     for (int i = 0; i < n - 1; ++i) {
         int k = i;
         double p = d[i];
@@ -456,8 +456,8 @@ void sortiere_Eigenwerte(double *d, int n, double *zt) {
         if (k != i) {
             d[k] = d[i];
             d[i] = p;
-            double *zi = zeile(zt, n, i);
-            double *zk = zeile(zt, n, k);
+            double *zi = get_Zeile(zt, n, i);
+            double *zk = get_Zeile(zt, n, k);
             for (int j = 0; j < n; ++j) {
                 const double t = zi[j];
                 zi[j] = zk[j];
@@ -477,12 +477,12 @@ void sortiere_Eigenwerte(double *d, int n, double *zt) {
 // stages is homogeneous in the matrix, so the eigenvectors are those of
 // the matrix itself and the eigenvalues 4^k times the scaled ones.  Only
 // the lower triangle is read, so only it is scaled.  Returns k.
-int skaliere_Matrix(double *a, int n) {
+int scale_Matrix(double *a, int n) {
     // Four running maxima, so that the comparisons do not wait on each
     // other: a maximum does not depend on the order.
     double m0 = 0, m1 = 0, m2 = 0, m3 = 0;
     for (int i = 0; i < n; ++i) {
-        const double *r = zeile(a, n, i);
+        const double *r = get_Zeile(a, n, i);
         int j = 0;
         for (; j + 4 <= i + 1; j += 4) {
             m0 = std::max(m0, std::fabs(r[j]));
@@ -498,13 +498,13 @@ int skaliere_Matrix(double *a, int n) {
     if (!zu_gross && !zu_klein) return 0;
     const int k = std::ilogb(groesste) / 2;
     for (int i = 0; i < n; ++i) {
-        double *r = zeile(a, n, i);
+        double *r = get_Zeile(a, n, i);
         for (int j = 0; j <= i; ++j) r[j] = std::ldexp(r[j], -2 * k);
     }
     return k;
 }
 
-void loese_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v) {
+void iterate_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v) {
     for (int i = 1; i < n; ++i) e[i - 1] = e[i];
     e[n - 1] = 0;
     double f = 0;
@@ -530,30 +530,30 @@ void loese_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v) {
                     e[l] = 0;
                     break;
                 }
-                drehe_QL(d, e, n, zt, l, m, f, v);
+                rotate_Block(d, e, n, zt, l, m, f, v);
             } while (std::fabs(e[l]) > tol && std::isfinite(e[l]));
         }
         d[l] = d[l] + f;
         e[l] = 0;
     }
-    sortiere_Eigenwerte(d, n, zt);
+    sort_Eigenwerte(d, n, zt);
 }
 
-KAVREX_KERNE(loese_Eigen, (double *d, double *e, int n, double *zt, Zufallsvorrat &v), (d, e, n, zt, v))
+KAVREX_KERNE(iterate_Eigen, (double *d, double *e, int n, double *zt, Zufallsvorrat &v), (d, e, n, zt, v))
 
 }  // namespace
 
 void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat) {
     Zufallsvorrat leer = {nullptr, 0, 0};
     Zufallsvorrat &v = vorrat != nullptr ? *vorrat : leer;
-    KAVREX_WAEHLE_KERN(loese_Eigen, (d, e, n, zt, v));
+    KAVREX_WAEHLE_KERN(iterate_Eigen, (d, e, n, zt, v));
 }
 
-int zerlege_Symmetrisch(double *a, int n, double *d, double *e, double *g, double *zt, Zufallsvorrat *vorrat) {
-    const int k = skaliere_Matrix(a, n);
+int decompose_Matrix(double *a, int n, double *d, double *e, double *g, double *zt, Zufallsvorrat *vorrat) {
+    const int k = scale_Matrix(a, n);
     reduce_Tridiagonal(a, n, d, e, g);
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) zeile(zt, n, j)[i] = zeile(a, n, i)[j];
+        for (int j = 0; j < n; ++j) get_Zeile(zt, n, j)[i] = get_Zeile(a, n, i)[j];
     solve_Eigen(d, e, n, zt, vorrat);
     return k;
 }

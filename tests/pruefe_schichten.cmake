@@ -1,0 +1,79 @@
+# The layers of the tree, read from the quoted includes of its sources:
+#   src/numerik/      storage, kernels, deviates: include/ and itself only;
+#   src/strategie/    the algorithm: also src/numerik/;
+#   src/schnittstelle/ the exports: also src/strategie/;
+#   hosts (demo/, examples/, fuzz/, stdcall/): include/kavrex.h and their
+#   own files only, as a user's program sees the library;
+#   bench/            times the core against the straightforward form, so
+#   it may reach include/, src/numerik/, src/strategie/ and tests/referenz/,
+#   but not the exports' internals.
+# An include is resolved as the compiler would: beside the including file,
+# then in the host's own folder, then in include/, src/ and tests/.  One
+# that resolves nowhere fails as well, so that a path cannot slip past.
+# python/ has no C sources: the binding reaches the library through ctypes.
+#   cmake -DQUELLE=<source tree> -P pruefe_schichten.cmake
+if(NOT QUELLE)
+  message(FATAL_ERROR "QUELLE (the source tree) is not set")
+endif()
+
+# Layer: allowed targets, relative to QUELLE.
+set(erlaubt_src/numerik include src/numerik)
+set(erlaubt_src/strategie include src/numerik src/strategie)
+set(erlaubt_src/schnittstelle include src/numerik src/strategie src/schnittstelle)
+set(erlaubt_bench include src/numerik src/strategie tests/referenz bench)
+set(wirte demo examples fuzz stdcall)
+foreach(wirt IN LISTS wirte)
+  set(erlaubt_${wirt} include/kavrex.h ${wirt})
+endforeach()
+set(schichten src/numerik src/strategie src/schnittstelle bench ${wirte})
+
+set(verstoesse "")
+set(gelesen 0)
+foreach(schicht IN LISTS schichten)
+  file(GLOB_RECURSE dateien LIST_DIRECTORIES false
+    "${QUELLE}/${schicht}/*.h" "${QUELLE}/${schicht}/*.hpp" "${QUELLE}/${schicht}/*.c"
+    "${QUELLE}/${schicht}/*.cpp" "${QUELLE}/${schicht}/*.rc")
+  foreach(datei IN LISTS dateien)
+    math(EXPR gelesen "${gelesen} + 1")
+    get_filename_component(ordner "${datei}" DIRECTORY)
+    file(STRINGS "${datei}" zeilen REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(zeile IN LISTS zeilen)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" name "${zeile}")
+      set(ziel "")
+      foreach(wurzel IN ITEMS "${ordner}" "${QUELLE}/${schicht}" "${QUELLE}/include" "${QUELLE}/src"
+                              "${QUELLE}/tests")
+        if(EXISTS "${wurzel}/${name}" AND NOT IS_DIRECTORY "${wurzel}/${name}")
+          file(REAL_PATH "${wurzel}/${name}" ziel)
+          break()
+        endif()
+      endforeach()
+      file(RELATIVE_PATH von "${QUELLE}" "${datei}")
+      if(ziel STREQUAL "")
+        list(APPEND verstoesse "${von}: #include \"${name}\" is found nowhere in the tree")
+        continue()
+      endif()
+      file(RELATIVE_PATH nach "${QUELLE}" "${ziel}")
+      set(zulaessig FALSE)
+      foreach(erlaubt IN LISTS erlaubt_${schicht})
+        if(nach STREQUAL erlaubt OR nach MATCHES "^${erlaubt}/")
+          set(zulaessig TRUE)
+          break()
+        endif()
+      endforeach()
+      if(NOT zulaessig)
+        list(JOIN erlaubt_${schicht} ", " erlaubt_text)
+        list(APPEND verstoesse
+          "${von}: #include \"${name}\" reaches ${nach}; ${schicht}/ may include only ${erlaubt_text}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(gelesen EQUAL 0)
+  message(FATAL_ERROR "no sources found below ${QUELLE}")
+endif()
+if(verstoesse)
+  list(JOIN verstoesse "\n  " text)
+  message(FATAL_ERROR "includes against the layers:\n  ${text}")
+endif()
+message(STATUS "${gelesen} sources, every include within its layer")
