@@ -153,20 +153,26 @@ extern "C" std::time_t time(std::time_t *t) {
 
 namespace {
 
+// A refusal would time something other than a step.
+void verlange(int ergebnis, benchmark::State &state) {
+    if (ergebnis != 1) state.SkipWithError("the library refused a call");
+}
+
 void Schritt_Export(benchmark::State &state) {
     Host h(static_cast<int>(state.range(0)));
     const std::vector<int> rangfolgen = zeichne_Rangfolgen_auf(h);
     set_AnzahlMaximaleNachkommen(0);
-    set_Startwerte(h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n);
+    verlange(set_Startwerte(h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n), state);
     int schritt = 0;
     for (auto _ : state) {
         if (schritt == Schritte_je_Lauf) {
             freeDll();
-            set_Startwerte(h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n);
+            verlange(set_Startwerte(h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n),
+                     state);
             schritt = 0;
         }
-        set_BesteNachkommen(&rangfolgen[schritt * 10], 10);
-        for (int k = 0; k < 10; ++k) get_Nachkommen_y(&h.y[k * h.n], k);
+        verlange(set_BesteNachkommen(&rangfolgen[schritt * 10], 10), state);
+        for (int k = 0; k < 10; ++k) verlange(get_Nachkommen_y(&h.y[k * h.n], k), state);
         ++schritt;
     }
     freeDll();

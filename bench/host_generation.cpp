@@ -18,6 +18,13 @@
 
 namespace {
 
+// A refusal would time something other than a generation.
+void verlange(int ergebnis, const char *aufruf) {
+    if (ergebnis == 1) return;
+    std::fprintf(stderr, "kavrex-bench-host: %s was refused\n", aufruf);
+    std::exit(1);
+}
+
 const int Lambda = 10;
 
 struct Host {
@@ -37,7 +44,7 @@ struct Host {
     // A rotated ellipsoid in box space ranks the generation.
     void bewerte() {
         for (int k = 0; k < Lambda; ++k) {
-            get_Nachkommen_y(&y[static_cast<std::size_t>(k) * n], k);
+            verlange(get_Nachkommen_y(&y[static_cast<std::size_t>(k) * n], k), "get_Nachkommen_y");
             double summe = 0, wert = 0;
             for (int i = 0; i < n; ++i) {
                 summe += y[static_cast<std::size_t>(k) * n + i] - 0.25;
@@ -61,10 +68,11 @@ double miss(Host &h) {
     const auto start = std::chrono::steady_clock::now();
     for (int lauf = 0; lauf < laeufe; ++lauf) {
         set_Saatwert(1000u + static_cast<unsigned>(lauf));
-        set_Startwerte(h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n);
+        verlange(set_Startwerte(h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n),
+                 "set_Startwerte");
         for (int g = 0; g < generationen; ++g) {
             h.bewerte();
-            set_BesteNachkommen(h.rang.data(), Lambda);
+            verlange(set_BesteNachkommen(h.rang.data(), Lambda), "set_BesteNachkommen");
         }
         freeDll();
     }

@@ -76,6 +76,17 @@
 #  endif
 #endif
 
+/*
+ * The functions that can refuse are marked so that GCC and clang warn when
+ * a caller drops their result: a refused call changes nothing, and a host
+ * that does not look goes on with the old generation.
+ */
+#if defined(__GNUC__)
+#  define KAVREX_CHECK_RESULT __attribute__((warn_unused_result))
+#else
+#  define KAVREX_CHECK_RESULT
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -192,7 +203,7 @@ KAVREX_API void KAVREX_CALL print_Matrix(Matrix m, int rows, int cols);
  * set_AnzahlMaximaleNachkommen is negative, or the memory for the run cannot
  * be had.
  */
-KAVREX_API int KAVREX_CALL set_Startwerte(const double *Startwert, const double *Untergrenze,
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_Startwerte(const double *Startwert, const double *Untergrenze,
                                           const double *Obergrenze, const double *Reservewerte,
                                           const double *Startstreuung,
                                           void *const *Parameterzeiger, int AnzahlParameter);
@@ -211,7 +222,7 @@ KAVREX_API int KAVREX_CALL set_Startwerte(const double *Startwert, const double 
  * NULL with count > 0, or the index the step would use lies outside 0 to
  * lambda-1.
  */
-KAVREX_API int KAVREX_CALL set_BesteNachkommen(const int *indices, int count);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_BesteNachkommen(const int *indices, int count);
 
 /*
  * Ends the run and releases everything it allocated: every matrix handed
@@ -235,10 +246,10 @@ KAVREX_API void KAVREX_CALL freeDll(void);
  * when the generation is made), so they leave the floating-point
  * environment alone.
  */
-KAVREX_API int KAVREX_CALL get_Nachkommen_y(double *values, int row);
-KAVREX_API int KAVREX_CALL get_Nachkommen_w(double *values, int row);
-KAVREX_API int KAVREX_CALL get_Nachkommen_std(double *values, int row);
-KAVREX_API int KAVREX_CALL get_Nachkommen_Q(double *value, int row);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL get_Nachkommen_y(double *values, int row);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL get_Nachkommen_w(double *values, int row);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL get_Nachkommen_std(double *values, int row);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL get_Nachkommen_Q(double *value, int row);
 
 /*
  * The whole generation: writes lambda records into records[0..lambda-1]
@@ -249,7 +260,7 @@ KAVREX_API int KAVREX_CALL get_Nachkommen_Q(double *value, int row);
  * and sample vectors, which change with every generation.  All three stay
  * valid, at the same address, until freeDll.
  */
-KAVREX_API int KAVREX_CALL get_Nachkommen(Nachkommen *records);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL get_Nachkommen(Nachkommen *records);
 
 /* ---------------------------------------------------------------------
  * The seed of a run (added after the first fourteen functions: ordinals 15

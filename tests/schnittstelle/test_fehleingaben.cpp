@@ -234,7 +234,7 @@ std::vector<int> rangfolge(Wirt wirt, const Laufdaten &d, std::uint32_t &zufall)
     std::vector<double> q(10), y(d.N());
     std::vector<int> rang(10);
     for (int k = 0; k < 10; ++k) {
-        get_Nachkommen_y(y.data(), k);
+        EXPECT_EQ(get_Nachkommen_y(y.data(), k), 1);
         for (int i = 0; i < d.N(); ++i) {
             const double mitte = d.Untergrenze[i] + 0.3 * (d.Obergrenze[i] - d.Untergrenze[i]);
             q[k] += (y[i] - mitte) * (y[i] - mitte);
