@@ -11,6 +11,7 @@ endmacro()
 
 # The vb listing of the section, continuation lines joined.
 include(${CMAKE_CURRENT_LIST_DIR}/../../tests/hilfen/readme_listing.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../tests/hilfen/moduldefinition.cmake)
 read_Listing(${README} "### From a 32-bit host that calls stdcall" vb listing)
 string(REGEX REPLACE " _\n[ ]*" " " listing "${listing}")
 string(REPLACE ";" "," listing "${listing}")
@@ -33,12 +34,7 @@ foreach(p IN LISTS prototypen)
   endif()
 endforeach()
 
-file(STRINGS ${DEF} def_zeilen REGEX "^[ \t]+[A-Za-z_]+[ \t]+@[0-9]+")
-set(def_namen "")
-foreach(zeile IN LISTS def_zeilen)
-  string(REGEX MATCH "([A-Za-z_]+)[ \t]+@" _ "${zeile}")
-  list(APPEND def_namen ${CMAKE_MATCH_1})
-endforeach()
+lies_Moduldefinition(${DEF} def)
 
 set(namen "")
 foreach(zeile IN LISTS declares)

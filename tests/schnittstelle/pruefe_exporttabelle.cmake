@@ -6,6 +6,8 @@
 # on Windows IMPORTE, the DLLs it may import from (sorted, separated by
 # commas), when a DLL builds on another one.
 
+include(${CMAKE_CURRENT_LIST_DIR}/../hilfen/moduldefinition.cmake)
+
 # The library's interface: name and ordinal, the first fourteen
 # alphabetical, later additions after them.
 set(vertrag
@@ -44,18 +46,12 @@ endfunction()
 
 # The module-definition file names what is exported now, each with the
 # ordinal of the contract; the version script names the same functions.
-file(STRINGS ${DEF} def_zeilen REGEX "^[ \t]+[A-Za-z_]+[ \t]+@[0-9]+")
-set(soll_namen "")
-foreach(zeile IN LISTS def_zeilen)
-  string(REGEX MATCH "([A-Za-z_]+)[ \t]+@([0-9]+)" _ "${zeile}")
-  set(name ${CMAKE_MATCH_1})
-  set(ordinal ${CMAKE_MATCH_2})
+lies_Moduldefinition(${DEF} soll)
+foreach(name IN LISTS soll_namen)
   ordinal_im_vertrag(${name} vertrag_ordinal)
-  if(NOT vertrag_ordinal STREQUAL ordinal)
-    melde("${DEF}: ${name} @${ordinal}, the interface gives @${vertrag_ordinal}")
+  if(NOT vertrag_ordinal STREQUAL soll_ordinal_${name})
+    melde("${DEF}: ${name} @${soll_ordinal_${name}}, the interface gives @${vertrag_ordinal}")
   endif()
-  list(APPEND soll_namen ${name})
-  set(soll_ordinal_${name} ${ordinal})
 endforeach()
 list(SORT soll_namen)
 set(vertrag_namen "")
