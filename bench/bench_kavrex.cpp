@@ -120,7 +120,8 @@ void lies_Referenz(Host &h) {
     const referenz::Strategiezustand &z = referenz::Zustand;
     for (int k = 0; k < 10; ++k)
         for (int i = 0; i < h.n; ++i)
-            h.y[k * h.n + i] = referenz::map_Box(z.Nachkommen_intern[k].y[i][0], z.Untergrenze[i], z.Obergrenze[i]);
+            h.y[k * h.n + i] =
+                referenz::map_Box(z.Nachkommen_intern[k].y[i][0], z.Untergrenze[i], z.Obergrenze[i]);
 }
 
 // The rankings the host gives the generations of a run from seed 1, step

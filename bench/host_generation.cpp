@@ -32,8 +32,14 @@ struct Host {
     std::vector<double> x0, lo, hi, s, y, q;
     std::vector<int> rang;
     explicit Host(int groesse)
-        : n(groesse), x0(n), lo(n, -5.0), hi(n, 5.0), s(n), y(static_cast<std::size_t>(n) * Lambda),
-          q(Lambda), rang(Lambda) {
+        : n(groesse),
+          x0(n),
+          lo(n, -5.0),
+          hi(n, 5.0),
+          s(n),
+          y(static_cast<std::size_t>(n) * Lambda),
+          q(Lambda),
+          rang(Lambda) {
         for (int i = 0; i < n; ++i) {
             x0[i] = 1.0 + 0.01 * i;
             // Distinct spreads: the QL iteration then does its full work

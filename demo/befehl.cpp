@@ -7,11 +7,10 @@ std::string quote_Argument(const std::string &text, Schreibweise s) {
     return q + "'";
 }
 
-std::string make_Zeichenbefehl(const std::string &python, const std::string &spur,
-                               const std::string &bild, const std::string &bindung,
-                               Schreibweise s) {
-    const std::string befehl = quote_Argument(python, s) + " -m kavrex.plot " +
-                               quote_Argument(spur, s) + " " + quote_Argument(bild, s);
+std::string make_Zeichenbefehl(const std::string &python, const std::string &spur, const std::string &bild,
+                               const std::string &bindung, Schreibweise s) {
+    const std::string befehl = quote_Argument(python, s) + " -m kavrex.plot " + quote_Argument(spur, s) +
+                               " " + quote_Argument(bild, s);
     if (bindung.empty()) return befehl;
     // cmd.exe has no assignment for one command; set "X=..." keeps trailing
     // blanks out of the value.

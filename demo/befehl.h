@@ -20,9 +20,8 @@ std::string quote_Argument(const std::string &text, Schreibweise s = Eigene_Schr
 
 // python -m kavrex.plot TRACE PLOT, with PYTHONPATH set to bindung first
 // unless that is empty.
-std::string make_Zeichenbefehl(const std::string &python, const std::string &spur,
-                               const std::string &bild, const std::string &bindung,
-                               Schreibweise s = Eigene_Schreibweise);
+std::string make_Zeichenbefehl(const std::string &python, const std::string &spur, const std::string &bild,
+                               const std::string &bindung, Schreibweise s = Eigene_Schreibweise);
 
 // Where the demo looks for the Python binding: the folder python/ beside
 // the folder that holds the program (build/<preset>/python for

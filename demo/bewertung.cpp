@@ -8,17 +8,15 @@
 
 namespace {
 
-double eval_Kandidat(const Problem &p, const Kandidaten &kandidaten, int k,
-                     int verzoegerung_ms) {
-    if (verzoegerung_ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(verzoegerung_ms));
+double eval_Kandidat(const Problem &p, const Kandidaten &kandidaten, int k, int verzoegerung_ms) {
+    if (verzoegerung_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(verzoegerung_ms));
     return eval_Qualitaet(p, kandidaten.get_Zeile(k));
 }
 
 }  // namespace
 
-void eval_Generation(const Problem &p, const Kandidaten &kandidaten, int jobs,
-                     int verzoegerung_ms, std::vector<double> *qualitaet) {
+void eval_Generation(const Problem &p, const Kandidaten &kandidaten, int jobs, int verzoegerung_ms,
+                     std::vector<double> *qualitaet) {
     qualitaet->assign(kandidaten.anzahl, 0.0);
     const int faeden = std::min(jobs, kandidaten.anzahl);
     if (faeden <= 1) {

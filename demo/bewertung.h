@@ -21,7 +21,7 @@ struct Kandidaten {
 // qualitaet[k] <- quality of candidate k, for every k, on up to jobs
 // threads (1: on the calling thread).  verzoegerung_ms makes every
 // evaluation take that much longer, to stand in for an expensive one.
-void eval_Generation(const Problem &p, const Kandidaten &kandidaten, int jobs,
-                     int verzoegerung_ms, std::vector<double> *qualitaet);
+void eval_Generation(const Problem &p, const Kandidaten &kandidaten, int jobs, int verzoegerung_ms,
+                     std::vector<double> *qualitaet);
 
 #endif

@@ -7,10 +7,10 @@
 #include "befehl.h"
 
 #if defined(_WIN32)
-#include <windows.h>
+#  include <windows.h>
 #else
-#include <sys/wait.h>
-#include <unistd.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
 #endif
 
 namespace {
@@ -43,8 +43,8 @@ bool ist_Datei(const std::string &pfad) {
 }
 
 bool laeuft_still(const std::string &python, const std::string &code) {
-    return run_Befehl(quote_Argument(python) + " -c " + quote_Argument(code) + " >" + Nirgendwo +
-                      " 2>&1") == 0;
+    return run_Befehl(quote_Argument(python) + " -c " + quote_Argument(code) + " >" + Nirgendwo + " 2>&1") ==
+           0;
 }
 
 // Python's launcher on Windows is py (python.org's installer brings it);
@@ -80,8 +80,7 @@ std::string add_Bindung_zu_PYTHONPATH() {
     const std::string bindung = make_Bindungsordner(find_Programm());
     if (bindung.empty() || !ist_Datei(bindung + "/kavrex/plot.py")) return "";
     const char *bisher = std::getenv("PYTHONPATH");
-    const std::string pfad =
-        bisher != nullptr && *bisher != '\0' ? bindung + Pfadtrenner + bisher : bindung;
+    const std::string pfad = bisher != nullptr && *bisher != '\0' ? bindung + Pfadtrenner + bisher : bindung;
 #if defined(_WIN32)
     _putenv_s("PYTHONPATH", pfad.c_str());
 #else

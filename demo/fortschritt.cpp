@@ -1,11 +1,11 @@
 #include "fortschritt.h"
 
 #if defined(_WIN32)
-#include <io.h>
-#define kavrex_isatty(f) _isatty(_fileno(f))
+#  include <io.h>
+#  define kavrex_isatty(f) _isatty(_fileno(f))
 #else
-#include <unistd.h>
-#define kavrex_isatty(f) isatty(fileno(f))
+#  include <unistd.h>
+#  define kavrex_isatty(f) isatty(fileno(f))
 #endif
 
 namespace {
@@ -48,10 +48,9 @@ std::string format_Fortschritt(const Generationsbericht &b) {
 
 void show_Fortschritt(Fortschritt &f, const Generationsbericht &b) {
     if (f.still) return;
-    const bool faellig =
-        f.gezeigte_generation == 0 ||
-        (f.terminal ? std::chrono::steady_clock::now() - f.gezeigt_um >= Bildwechsel
-                    : b.generation % f.zeilenabstand == 0);
+    const bool faellig = f.gezeigte_generation == 0 ||
+                         (f.terminal ? std::chrono::steady_clock::now() - f.gezeigt_um >= Bildwechsel
+                                     : b.generation % f.zeilenabstand == 0);
     if (faellig) write_Zeile(f, b);
 }
 

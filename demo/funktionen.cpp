@@ -90,8 +90,8 @@ double eval_Rastrigin(const Problem &p, const double *x) {
 }  // namespace
 
 const std::vector<std::string> &get_Funktionsnamen() {
-    static const std::vector<std::string> namen = {"sphere", "ellipsoid", "rotated-ellipsoid",
-                                                   "rosenbrock", "rastrigin"};
+    static const std::vector<std::string> namen = {"sphere", "ellipsoid", "rotated-ellipsoid", "rosenbrock",
+                                                   "rastrigin"};
     return namen;
 }
 

@@ -43,8 +43,8 @@ bool run_Lauf(const Einstellungen &e, const Problem &p, int lauf, int lambda,
         set_Saatwert(get_Neustartsaatwert(r.saatwert, lauf));
     else if (e.saatwert_gegeben)
         set_Saatwert(e.saatwert);
-    if (set_Startwerte(e.startpunkt.data(), unten.data(), oben.data(), nullptr, e.streuung.data(),
-                       nullptr, e.n) != 1)
+    if (set_Startwerte(e.startpunkt.data(), unten.data(), oben.data(), nullptr, e.streuung.data(), nullptr,
+                       e.n) != 1)
         return stop_mit_Fehler(r, "the library refused to start the run");
     r.gestartet = true;
     Laufbericht bericht;
@@ -80,8 +80,8 @@ bool run_Lauf(const Einstellungen &e, const Problem &p, int lauf, int lambda,
         ++bericht.generationen;
         bericht.bewertungen += lambda;
         r.schrittweite = schrittweite;
-        beobachter({r.generationen, r.bewertungen, beste_hier, r.beste, schrittweite,
-                    &r.bester_punkt, bericht.saatwert, lauf, lambda});
+        beobachter({r.generationen, r.bewertungen, beste_hier, r.beste, schrittweite, &r.bester_punkt,
+                    bericht.saatwert, lauf, lambda});
 
         if (r.beste <= e.ziel) {
             r.grund = Abbruchgrund::Ziel;

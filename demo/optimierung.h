@@ -16,11 +16,11 @@ struct Generationsbericht {
     long bewertungen;             // evaluations so far, this generation's included
     double beste_der_generation;  // not a number if every evaluation failed
     double beste_bisher;
-    double schrittweite;          // the sigma this generation was drawn with
+    double schrittweite;                      // the sigma this generation was drawn with
     const std::vector<double> *bester_punkt;  // where beste_bisher was found
-    unsigned int saatwert;        // the seed this run started from
-    int lauf;                     // 0 for the first run, k for the k-th restart
-    int lambda;                   // offspring per generation of this run
+    unsigned int saatwert;                    // the seed this run started from
+    int lauf;                                 // 0 for the first run, k for the k-th restart
+    int lambda;                               // offspring per generation of this run
 };
 
 enum class Abbruchgrund { Ziel, Generationsgrenze, Schrittweite, Fehler };

@@ -144,11 +144,10 @@ std::vector<Option> make_Optionen() {
              e.streuung = s;
              return true;
          }},
-        {"--max-generations", "G", "an integer from " + bis(1, Max_Generationen),
-         "stop after G generations", std::to_string(v.max_generationen),
+        {"--max-generations", "G", "an integer from " + bis(1, Max_Generationen), "stop after G generations",
+         std::to_string(v.max_generationen),
          ganzzahl(1, Max_Generationen, [](Einstellungen &e, long z) { e.max_generationen = z; })},
-        {"--target", "Q", "a finite number", "stop once the best quality is Q or less",
-         format_Zahl(v.ziel),
+        {"--target", "Q", "a finite number", "stop once the best quality is Q or less", format_Zahl(v.ziel),
          [](const std::string &text, Einstellungen &e) { return parse_Zahl(text, &e.ziel); }},
         {"--min-sigma", "S", "a number of at least 0", "stop once the step size falls below S",
          format_Zahl(v.min_schrittweite),
@@ -256,8 +255,8 @@ Optionsergebnis parse_Optionen(const std::vector<std::string> &argumente) {
             if (name == o.name || (o.kurzname != nullptr && name == o.kurzname)) option = &o;
         if (option == nullptr) {
             if (argument.compare(0, 1, "-") != 0)
-                return fehler("unexpected argument '" + argument + "' (accepted options: " +
-                              get_Optionsnamen(optionen) + ")");
+                return fehler("unexpected argument '" + argument +
+                              "' (accepted options: " + get_Optionsnamen(optionen) + ")");
             return fehler("unknown option '" + name + "' (accepted: " + get_Optionsnamen(optionen) + ")");
         }
         if (ist_Schalter(*option)) {
@@ -268,8 +267,7 @@ Optionsergebnis parse_Optionen(const std::vector<std::string> &argumente) {
                 return ergebnis;
             }
         } else if (!mit_gleich) {
-            if (i + 1 == argumente.size())
-                return fehler(name + " needs a value: " + option->werte);
+            if (i + 1 == argumente.size()) return fehler(name + " needs a value: " + option->werte);
             wert = argumente[++i];
         }
         if (!option->lies(wert, ergebnis.einstellungen))

@@ -11,8 +11,8 @@ std::string format_Spurkopf(int n) {
 }
 
 std::string format_Neustartzeile(const Generationsbericht &b) {
-    return "# restart " + std::to_string(b.lauf) + ", seed " + std::to_string(b.saatwert) +
-           ", popsize " + std::to_string(b.lambda);
+    return "# restart " + std::to_string(b.lauf) + ", seed " + std::to_string(b.saatwert) + ", popsize " +
+           std::to_string(b.lambda);
 }
 
 std::string format_Spurzeile(const Generationsbericht &b) {

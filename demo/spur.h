@@ -6,8 +6,8 @@
 // sigma is the step size the generation was drawn with; x0... is the best
 // point so far.  A restart begins with the line
 //   # restart 1, seed 3821403395, popsize 20
-// and its rows count generations and evaluations on from the run before.  Numbers carry all 17 significant digits; lines end in
-// a bare line feed on every platform.
+// and its rows count generations and evaluations on from the run before.  Numbers carry all 17 significant
+// digits; lines end in a bare line feed on every platform.
 #ifndef KAVREX_DEMO_SPUR_H
 #define KAVREX_DEMO_SPUR_H
 

@@ -37,15 +37,14 @@ void print_Aufgabe(std::FILE *aus, const Einstellungen &e) {
     std::fprintf(aus,
                  "kavrex-demo with Kavrex %s: %s, N = %d, lambda = %d, box [%g, %g], %s, "
                  "target %g, at most %ld generations, %d job%s",
-                 get_DllVersion(), get_Funktionsname(e.funktion), e.n, e.lambda, e.untergrenze,
-                 e.obergrenze, streuung, e.ziel, e.max_generationen, e.jobs, e.jobs == 1 ? "" : "s");
+                 get_DllVersion(), get_Funktionsname(e.funktion), e.n, e.lambda, e.untergrenze, e.obergrenze,
+                 streuung, e.ziel, e.max_generationen, e.jobs, e.jobs == 1 ? "" : "s");
     if (e.neustarts > 0) std::fprintf(aus, ", up to %d restart%s", e.neustarts, e.neustarts == 1 ? "" : "s");
     std::fprintf(aus, "\n");
     std::fflush(aus);
 }
 
-void print_Zusammenfassung(std::FILE *aus, const Einstellungen &e, const Problem &p,
-                           const Laufergebnis &r) {
+void print_Zusammenfassung(std::FILE *aus, const Einstellungen &e, const Problem &p, const Laufergebnis &r) {
     double abstand = 0;
     for (int i = 0; i < e.n; ++i)
         abstand += (r.bester_punkt[i] - p.optimum[i]) * (r.bester_punkt[i] - p.optimum[i]);
@@ -56,8 +55,8 @@ void print_Zusammenfassung(std::FILE *aus, const Einstellungen &e, const Problem
             std::fprintf(aus, " (%ld), target %g not reached\n", e.max_generationen, e.ziel);
             break;
         case Abbruchgrund::Schrittweite:
-            std::fprintf(aus, " (%g < %g), target %g not reached\n", r.schrittweite,
-                         e.min_schrittweite, e.ziel);
+            std::fprintf(aus, " (%g < %g), target %g not reached\n", r.schrittweite, e.min_schrittweite,
+                         e.ziel);
             break;
         case Abbruchgrund::Fehler: std::fprintf(aus, ": %s\n", r.fehler.c_str()); break;
     }
@@ -76,8 +75,8 @@ void print_Zusammenfassung(std::FILE *aus, const Einstellungen &e, const Problem
             const Laufbericht &l = r.laeufe[k];
             char marke[32];
             std::snprintf(marke, sizeof marke, "run %lu:", static_cast<unsigned long>(k));
-            std::fprintf(aus, "%-15sseed %u, lambda %d, %ld generations, best %.6g, %s\n", marke,
-                         l.saatwert, l.lambda, l.generationen, l.beste, get_Abbruchtext(l.grund));
+            std::fprintf(aus, "%-15sseed %u, lambda %d, %ld generations, best %.6g, %s\n", marke, l.saatwert,
+                         l.lambda, l.generationen, l.beste, get_Abbruchtext(l.grund));
         }
     }
     std::fprintf(aus, "wall time:     %.3f s\n", r.sekunden);

@@ -9,8 +9,7 @@
 #include "optionen.h"
 
 void print_Aufgabe(std::FILE *aus, const Einstellungen &e);
-void print_Zusammenfassung(std::FILE *aus, const Einstellungen &e, const Problem &p,
-                           const Laufergebnis &r);
+void print_Zusammenfassung(std::FILE *aus, const Einstellungen &e, const Problem &p, const Laufergebnis &r);
 
 const char *get_Abbruchtext(Abbruchgrund grund);
 

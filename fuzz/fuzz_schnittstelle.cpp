@@ -49,7 +49,7 @@ namespace {
 std::time_t Uhrzeit = 1700000000;
 
 const int Bediente_Zeilen = 10;
-const int Schutz = 4;                              // guard elements on each side
+const int Schutz = 4;                                    // guard elements on each side
 const std::uint64_t Schutzmuster = 0x7FF4A5A5A5A5A5A5u;  // a signalling NaN no result can be
 const unsigned char Schutzbyte = 0xA5;
 const char *const Version = "1.1.3.43";
@@ -75,14 +75,46 @@ std::uint8_t lies(Eingabe &e) {
 int lies_Bereich(Eingabe &e, int von, int bis) { return von + lies(e) % (bis - von + 1); }
 
 const double Werte[] = {
-    0.0, 1.0, -1.0, 0.5, 2.0, 10.0, -10.0, 0.1, 0.3, 0.2,
-    0.7, 3.0, -5.0, 5.0, -0.0, 1e-300, std::numeric_limits<double>::denorm_min(),
-    -std::numeric_limits<double>::min(), 1e10, -1e10,
-    1e100, -1e100, 1e154, 1e200, -1e300, 1e308, std::numeric_limits<double>::max(),
-    -std::numeric_limits<double>::max(), std::numeric_limits<double>::quiet_NaN(),
+    0.0,
+    1.0,
+    -1.0,
+    0.5,
+    2.0,
+    10.0,
+    -10.0,
+    0.1,
+    0.3,
+    0.2,
+    0.7,
+    3.0,
+    -5.0,
+    5.0,
+    -0.0,
+    1e-300,
+    std::numeric_limits<double>::denorm_min(),
+    -std::numeric_limits<double>::min(),
+    1e10,
+    -1e10,
+    1e100,
+    -1e100,
+    1e154,
+    1e200,
+    -1e300,
+    1e308,
+    std::numeric_limits<double>::max(),
+    -std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::quiet_NaN(),
     -std::numeric_limits<double>::quiet_NaN(),
-    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-    3.141592653589793, -1.5707963267948966, 1e-8, 100.0, 0.25, -0.3, 7.5, 1e-20,
+    std::numeric_limits<double>::infinity(),
+    -std::numeric_limits<double>::infinity(),
+    3.141592653589793,
+    -1.5707963267948966,
+    1e-8,
+    100.0,
+    0.25,
+    -0.3,
+    7.5,
+    1e-20,
 };
 const int Anzahl_Werte = sizeof Werte / sizeof Werte[0];
 
@@ -107,10 +139,10 @@ double lies_Wert(Eingabe &e) { return wert_aus(lies(e), e); }
 struct Modell {
     bool lauf;
     int n, lambda;
-    int anzahl;           // last set_AnzahlMaximaleNachkommen
+    int anzahl;  // last set_AnzahlMaximaleNachkommen
     int generation;
-    unsigned int saatwert;  // the clock's reading at the last start
-    int erster_eintrag;   // first entry of the selection list
+    unsigned int saatwert;            // the clock's reading at the last start
+    int erster_eintrag;               // first entry of the selection list
     std::vector<Nachkommen> records;  // last get_Nachkommen of this run, or empty
 };
 
@@ -138,7 +170,8 @@ struct Ausgabe {
     double *daten() { return feld.data() + Schutz; }
     void pruefe_Schutz() const {
         for (int i = 0; i < Schutz; ++i)
-            if (!ist_Schutz(feld[i]) || !ist_Schutz(feld[Schutz + n + i])) melde("write outside an output array", i);
+            if (!ist_Schutz(feld[i]) || !ist_Schutz(feld[Schutz + n + i]))
+                melde("write outside an output array", i);
     }
     void pruefe_unberuehrt() const {
         for (const double &x : feld)
@@ -217,8 +250,10 @@ void pruefe_Werte() {
     if (get_AnzahlMaximaleNachkommen() != Bediente_Zeilen) melde("get_AnzahlMaximaleNachkommen is not 10");
     const char *v = get_DllVersion();
     if (v == nullptr || std::strcmp(v, Version) != 0) melde("version text changed");
-    if (get_GenerationNummer() != M.generation) melde("generation count", get_GenerationNummer(), M.generation);
-    if (get_Saatwert() != M.saatwert) melde("seed", static_cast<long>(get_Saatwert()), static_cast<long>(M.saatwert));
+    if (get_GenerationNummer() != M.generation)
+        melde("generation count", get_GenerationNummer(), M.generation);
+    if (get_Saatwert() != M.saatwert)
+        melde("seed", static_cast<long>(get_Saatwert()), static_cast<long>(M.saatwert));
     const double s = get_Schrittweite();
     if (M.lauf && !(s > 0 && s <= 0.1)) melde("step size outside (0, 0.1]");
 }
@@ -243,8 +278,10 @@ void pruefe_ohne_Lauf() {
 
 void pruefe_Zustand() {
     pruefe_Werte();
-    if (!M.lauf) pruefe_ohne_Lauf();
-    else bild();  // every served row readable, written in full, finite
+    if (!M.lauf)
+        pruefe_ohne_Lauf();
+    else
+        bild();  // every served row readable, written in full, finite
 }
 
 // ---------------------------------------------------------------- calls
@@ -281,7 +318,8 @@ struct Eingabefeld {
 
 void rufe_set_AnzahlMaximaleNachkommen(Eingabe &e) {
     const int count = lies_Bereich(e, -3, 30);
-    if (set_AnzahlMaximaleNachkommen(count) != count) melde("set_AnzahlMaximaleNachkommen does not echo", count);
+    if (set_AnzahlMaximaleNachkommen(count) != count)
+        melde("set_AnzahlMaximaleNachkommen does not echo", count);
     M.anzahl = count;
 }
 
@@ -298,13 +336,13 @@ void rufe_set_Startwerte(Eingabe &e) {
         const int art = lies(e) % 7;
         const std::uint8_t arg = lies(e);
         switch (art) {
-        case 0: x[i] = lo[i]; break;
-        case 1: x[i] = hi[i]; break;
-        case 2: x[i] = (lo[i] + hi[i]) / 2; break;
-        case 3: x[i] = wert_aus(arg, e); break;
-        case 4: x[i] = lo[i] - (hi[i] - lo[i]); break;  // outside, beyond lo
-        case 5: x[i] = hi[i] + (hi[i] - lo[i]); break;  // outside, beyond hi
-        default: x[i] = lo[i] + arg / 255.0 * (hi[i] - lo[i]); break;
+            case 0: x[i] = lo[i]; break;
+            case 1: x[i] = hi[i]; break;
+            case 2: x[i] = (lo[i] + hi[i]) / 2; break;
+            case 3: x[i] = wert_aus(arg, e); break;
+            case 4: x[i] = lo[i] - (hi[i] - lo[i]); break;  // outside, beyond lo
+            case 5: x[i] = hi[i] + (hi[i] - lo[i]); break;  // outside, beyond hi
+            default: x[i] = lo[i] + arg / 255.0 * (hi[i] - lo[i]); break;
         }
         s[i] = lies_Wert(e);
         reserve[i] = lies_Wert(e);
@@ -321,7 +359,8 @@ void rufe_set_Startwerte(Eingabe &e) {
     void *const *pz = null & 32 ? nullptr : fz.data();
 
     const bool annehmen = !M.lauf && n > 0 && px && plo && phi && ps && M.anzahl >= 0 && alle_endlich(x) &&
-                          alle_endlich(lo) && alle_endlich(hi) && alle_endlich(s) && !ueberlaeuft(x, lo, hi, s);
+                          alle_endlich(lo) && alle_endlich(hi) && alle_endlich(s) &&
+                          !ueberlaeuft(x, lo, hi, s);
     const std::vector<unsigned char> vorher = bild();
     const int r = set_Startwerte(px, plo, phi, preserve, ps, pz, n);
     if (r != (annehmen ? 1 : 0)) melde("set_Startwerte result", r, n);
@@ -429,12 +468,14 @@ void rufe_get_Nachkommen(Eingabe &e) {
     s.pruefe_Schutz();
     const Nachkommen *neu = s.daten();
     for (int k = 0; k < M.lambda; ++k) {
-        if (neu[k].y == nullptr || neu[k].w == nullptr || neu[k].std == nullptr) melde("record without matrices", k);
+        if (neu[k].y == nullptr || neu[k].w == nullptr || neu[k].std == nullptr)
+            melde("record without matrices", k);
         if (neu[k].Q != std::exp(20.0)) melde("record quality slot is not e^20", k);
         if (!M.records.empty() && (neu[k].w != M.records[k].w || neu[k].std != M.records[k].std))
             melde("w or std moved during the run", k);
         for (int i = 0; i < M.n; ++i)
-            if (!(std::isfinite(neu[k].y[i][0]) && std::isfinite(neu[k].w[i][0]) && std::isfinite(neu[k].std[i][0])))
+            if (!(std::isfinite(neu[k].y[i][0]) && std::isfinite(neu[k].w[i][0]) &&
+                  std::isfinite(neu[k].std[i][0])))
                 melde("record value not finite", k, i);
     }
     // The records show what the row accessors serve, to the bit.
@@ -444,7 +485,8 @@ void rufe_get_Nachkommen(Eingabe &e) {
             Zeilenzugriff[welche](a.daten(), k);
             Matrix m = welche == 0 ? neu[k].y : welche == 1 ? neu[k].w : neu[k].std;
             for (int i = 0; i < M.n; ++i)
-                if (std::memcmp(&m[i][0], &a.daten()[i], sizeof(double)) != 0) melde("record differs from row", k, welche);
+                if (std::memcmp(&m[i][0], &a.daten()[i], sizeof(double)) != 0)
+                    melde("record differs from row", k, welche);
         }
     }
     M.records.assign(neu, neu + M.lambda);
@@ -488,17 +530,17 @@ const int Anzahl_Aufrufe = 11;
 
 void rufe_auf(Eingabe &e) {
     switch (lies(e) % Anzahl_Aufrufe) {
-    case 0: rufe_set_AnzahlMaximaleNachkommen(e); break;
-    case 1: rufe_set_Startwerte(e); break;
-    case 2: rufe_set_BesteNachkommen(e); break;
-    case 3: rufe_Wirt(e); break;
-    case 4: rufe_Zeile(e, 0); break;
-    case 5: rufe_Zeile(e, 1); break;
-    case 6: rufe_Zeile(e, 2); break;
-    case 7: rufe_Zeile(e, 3); break;
-    case 8: rufe_get_Nachkommen(e); break;
-    case 9: rufe_freeDll(); break;
-    default: rufe_print_Matrix(e); break;
+        case 0: rufe_set_AnzahlMaximaleNachkommen(e); break;
+        case 1: rufe_set_Startwerte(e); break;
+        case 2: rufe_set_BesteNachkommen(e); break;
+        case 3: rufe_Wirt(e); break;
+        case 4: rufe_Zeile(e, 0); break;
+        case 5: rufe_Zeile(e, 1); break;
+        case 6: rufe_Zeile(e, 2); break;
+        case 7: rufe_Zeile(e, 3); break;
+        case 8: rufe_get_Nachkommen(e); break;
+        case 9: rufe_freeDll(); break;
+        default: rufe_print_Matrix(e); break;
     }
     pruefe_Zustand();
 }

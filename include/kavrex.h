@@ -119,8 +119,7 @@ typedef struct Nachkommen {
 } Nachkommen;
 
 /* Compile-time check of the record layout the library was built with. */
-typedef char kavrex_pruefe_Nachkommen_Groesse
-    [sizeof(Nachkommen) == (sizeof(void *) == 4 ? 24 : 32) ? 1 : -1];
+typedef char kavrex_pruefe_Nachkommen_Groesse[sizeof(Nachkommen) == (sizeof(void *) == 4 ? 24 : 32) ? 1 : -1];
 
 /* ---------------------------------------------------------------------
  * Values and settings: callable at any time after the library is loaded,
@@ -203,10 +202,9 @@ KAVREX_API void KAVREX_CALL print_Matrix(Matrix m, int rows, int cols);
  * set_AnzahlMaximaleNachkommen is negative, or the memory for the run cannot
  * be had.
  */
-KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_Startwerte(const double *Startwert, const double *Untergrenze,
-                                          const double *Obergrenze, const double *Reservewerte,
-                                          const double *Startstreuung,
-                                          void *const *Parameterzeiger, int AnzahlParameter);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_Startwerte(
+    const double *Startwert, const double *Untergrenze, const double *Obergrenze, const double *Reservewerte,
+    const double *Startstreuung, void *const *Parameterzeiger, int AnzahlParameter);
 
 /*
  * Reports the ranking of the current generation and moves on: the

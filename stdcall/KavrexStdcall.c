@@ -38,11 +38,11 @@ int __stdcall call_set_BesteNachkommen(const int *indices, int count) {
 }
 
 int __stdcall call_set_Startwerte(const double *Startwert, const double *Untergrenze,
-                                const double *Obergrenze, const double *Reservewerte,
-                                const double *Startstreuung, void *const *Parameterzeiger,
-                                int AnzahlParameter) {
-    return set_Startwerte(Startwert, Untergrenze, Obergrenze, Reservewerte, Startstreuung,
-                          Parameterzeiger, AnzahlParameter);
+                                  const double *Obergrenze, const double *Reservewerte,
+                                  const double *Startstreuung, void *const *Parameterzeiger,
+                                  int AnzahlParameter) {
+    return set_Startwerte(Startwert, Untergrenze, Obergrenze, Reservewerte, Startstreuung, Parameterzeiger,
+                          AnzahlParameter);
 }
 
 unsigned int __stdcall call_get_Saatwert(void) { return get_Saatwert(); }

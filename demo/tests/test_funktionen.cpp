@@ -9,9 +9,8 @@
 
 namespace {
 
-const Funktionsart Alle[] = {Funktionsart::Kugel, Funktionsart::Ellipsoid,
-                             Funktionsart::GedrehtesEllipsoid, Funktionsart::Rosenbrock,
-                             Funktionsart::Rastrigin};
+const Funktionsart Alle[] = {Funktionsart::Kugel, Funktionsart::Ellipsoid, Funktionsart::GedrehtesEllipsoid,
+                             Funktionsart::Rosenbrock, Funktionsart::Rastrigin};
 
 TEST(Funktionen, NamesRoundTrip) {
     ASSERT_EQ(get_Funktionsnamen().size(), 5u);

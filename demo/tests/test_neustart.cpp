@@ -7,7 +7,7 @@ namespace {
 TEST(Neustart, SeedsStepAcrossTheWholeRangeAsThePythonBindingDoes) {
     EXPECT_EQ(get_Neustartsaatwert(5, 0), 5u);
     EXPECT_EQ(get_Neustartsaatwert(5, 1), 2654435774u);
-    EXPECT_EQ(get_Neustartsaatwert(5, 2), 1013904247u);       // past 2^32: wrapped
+    EXPECT_EQ(get_Neustartsaatwert(5, 2), 1013904247u);  // past 2^32: wrapped
     EXPECT_EQ(get_Neustartsaatwert(4294967295u, 1), 2654435768u);
 }
 

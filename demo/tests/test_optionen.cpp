@@ -24,12 +24,11 @@ TEST(Optionen, DefaultsResolveToTheBoxCentreAndOneSpreadPerParameter) {
 
 TEST(Optionen, ValuesAfterTheOptionOrAfterAnEqualsSign) {
     const std::vector<std::vector<std::string>> schreibweisen = {
-        {"--function", "rastrigin", "--dim", "3", "--box", "-2,4", "--start", "0,1,2", "--spread",
-         "0.5", "--lambda", "12", "--jobs", "3", "--target", "-1", "--trace", "t.csv", "--plot",
-         "p.svg", "--restarts", "4", "--quiet"},
-        {"--function=rastrigin", "--dim=3", "--box=-2,4", "--start=0,1,2", "--spread=0.5",
-         "--lambda=12", "--jobs=3", "--target=-1", "--trace=t.csv", "--plot=p.svg", "--restarts=4",
-         "--quiet"},
+        {"--function", "rastrigin", "--dim",    "3",     "--box",      "-2,4", "--start",  "0,1,2",
+         "--spread",   "0.5",       "--lambda", "12",    "--jobs",     "3",    "--target", "-1",
+         "--trace",    "t.csv",     "--plot",   "p.svg", "--restarts", "4",    "--quiet"},
+        {"--function=rastrigin", "--dim=3", "--box=-2,4", "--start=0,1,2", "--spread=0.5", "--lambda=12",
+         "--jobs=3", "--target=-1", "--trace=t.csv", "--plot=p.svg", "--restarts=4", "--quiet"},
     };
     for (const auto &argumente : schreibweisen) {
         const Optionsergebnis o = parse_Optionen(argumente);
@@ -53,8 +52,10 @@ TEST(Optionen, ValuesAfterTheOptionOrAfterAnEqualsSign) {
 
 TEST(Optionen, SeedTakesTheWholeUnsignedRangeAndIsOtherwiseTheClocks) {
     EXPECT_FALSE(parse_Optionen({}).einstellungen.saatwert_gegeben);
-    for (const auto &fall : {std::pair<const char *, unsigned int>{"0", 0u}, {"42", 42u},
-                             {"4294967295", 4294967295u}, {"0004294967295", 4294967295u}}) {
+    for (const auto &fall : {std::pair<const char *, unsigned int>{"0", 0u},
+                             {"42", 42u},
+                             {"4294967295", 4294967295u},
+                             {"0004294967295", 4294967295u}}) {
         const Optionsergebnis o = parse_Optionen({"--seed", fall.first});
         ASSERT_EQ(o.befehl, Befehl::Laufen) << fall.first << ": " << o.fehler;
         EXPECT_TRUE(o.einstellungen.saatwert_gegeben);
@@ -80,8 +81,7 @@ TEST(Optionen, HelpListsEveryOptionOfTheTableWithinEightyColumns) {
     const std::string hilfe = get_Hilfetext();
     const std::vector<std::string> namen = get_Optionsliste();
     EXPECT_GE(namen.size(), 19u);
-    for (const std::string &name : namen)
-        EXPECT_NE(hilfe.find(" " + name + " "), std::string::npos) << name;
+    for (const std::string &name : namen) EXPECT_NE(hilfe.find(" " + name + " "), std::string::npos) << name;
     EXPECT_NE(hilfe.find("-h, --help"), std::string::npos);
     EXPECT_NE(hilfe.find("(default 10000)"), std::string::npos);
     std::istringstream zeilen(hilfe);
@@ -113,9 +113,12 @@ TEST(Optionen, BadCommandLinesNameTheOptionAndWhatItAccepts) {
         {{"--box", "1,1"}, "--box: expected LO,HI with finite numbers LO < HI, got '1,1'"},
         {{"--box", "0,inf"}, "--box: expected LO,HI with finite numbers LO < HI, got '0,inf'"},
         {{"--box", "0,1,2"}, "--box: expected LO,HI with finite numbers LO < HI, got '0,1,2'"},
-        {{"--spread", "1,-1"}, "--spread: expected one positive number or N comma-separated positive numbers, got '1,-1'"},
-        {{"--spread", "nan"}, "--spread: expected one positive number or N comma-separated positive numbers, got 'nan'"},
-        {{"--start", "1,,2"}, "--start: expected one number or N comma-separated numbers, inside the box, got '1,,2'"},
+        {{"--spread", "1,-1"},
+         "--spread: expected one positive number or N comma-separated positive numbers, got '1,-1'"},
+        {{"--spread", "nan"},
+         "--spread: expected one positive number or N comma-separated positive numbers, got 'nan'"},
+        {{"--start", "1,,2"},
+         "--start: expected one number or N comma-separated numbers, inside the box, got '1,,2'"},
         {{"--target", "1e999"}, "--target: expected a finite number, got '1e999'"},
         {{"--min-sigma", "-1"}, "--min-sigma: expected a number of at least 0, got '-1'"},
         {{"--max-generations", "0"}, "--max-generations: expected an integer from 1 to 100000000, got '0'"},
@@ -127,18 +130,22 @@ TEST(Optionen, BadCommandLinesNameTheOptionAndWhatItAccepts) {
         {{"--seed", "-1"}, "--seed: expected an integer from 0 to 4294967295, got '-1'"},
         {{"--seed", "+7"}, "--seed: expected an integer from 0 to 4294967295, got '+7'"},
         {{"--seed", "1e3"}, "--seed: expected an integer from 0 to 4294967295, got '1e3'"},
-        {{"--seed", "99999999999999999999"}, "--seed: expected an integer from 0 to 4294967295, got '99999999999999999999'"},
+        {{"--seed", "99999999999999999999"},
+         "--seed: expected an integer from 0 to 4294967295, got '99999999999999999999'"},
         {{"--seed="}, "--seed: expected an integer from 0 to 4294967295, got ''"},
         {{"--restarts", "11"}, "--restarts: expected an integer from 0 to 10, got '11'"},
         {{"--restarts", "-1"}, "--restarts: expected an integer from 0 to 10, got '-1'"},
-        {{"--eval-delay", "-5"}, "--eval-delay: expected an integer number of milliseconds from 0 to 60000, got '-5'"},
+        {{"--eval-delay", "-5"},
+         "--eval-delay: expected an integer number of milliseconds from 0 to 60000, got '-5'"},
         {{"--dim"}, "--dim needs a value: an integer from 1 to 1000"},
         {{"--quiet=yes"}, "--quiet takes no value, got 'yes'"},
         {{"--start", "9"}, "--start: expected values inside the box [-5, 5], got 9"},
         {{"--box", "0,1", "--start", "-0.5"}, "--start: expected values inside the box [0, 1], got -0.5"},
         {{"--start", "1,2"}, "--start: expected 1 or N = 10 comma-separated numbers, got 2"},
-        {{"--dim", "3", "--spread", "1,2,3,4"}, "--spread: expected 1 or N = 3 comma-separated numbers, got 4"},
-        {{"--trace", "a.svg", "--plot", "a.svg"}, "--plot: expected a file other than the --trace file, got 'a.svg'"},
+        {{"--dim", "3", "--spread", "1,2,3,4"},
+         "--spread: expected 1 or N = 3 comma-separated numbers, got 4"},
+        {{"--trace", "a.svg", "--plot", "a.svg"},
+         "--plot: expected a file other than the --trace file, got 'a.svg'"},
     };
     for (const Fall &f : faelle) {
         const Optionsergebnis o = parse_Optionen(f.argumente);

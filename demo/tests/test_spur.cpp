@@ -26,24 +26,24 @@ TEST(Spur, EachRestartBeginsWithALineNamingItsSeedAndPopsize) {
     long g = 0;
     for (int lauf : {0, 0, 1, 1, 2}) {
         ++g;
-        write_Spur(s, {g, 10 * g, 1.0, 1.0, 0.01, &punkt, 7u + static_cast<unsigned int>(lauf), lauf,
-                       10 << lauf});
+        write_Spur(
+            s, {g, 10 * g, 1.0, 1.0, 0.01, &punkt, 7u + static_cast<unsigned int>(lauf), lauf, 10 << lauf});
     }
     ASSERT_TRUE(close_Spur(s));
     std::ifstream datei(pfad);
     std::vector<std::string> kommentare;
     for (std::string zeile; std::getline(datei, zeile);)
         if (zeile[0] == '#') kommentare.push_back(zeile);
-    EXPECT_EQ(kommentare, (std::vector<std::string>{"# Kavrex 1.1.3.43, seed 7",
-                                                     "# restart 1, seed 8, popsize 20",
-                                                     "# restart 2, seed 9, popsize 40"}));
+    EXPECT_EQ(kommentare,
+              (std::vector<std::string>{"# Kavrex 1.1.3.43, seed 7", "# restart 1, seed 8, popsize 20",
+                                        "# restart 2, seed 9, popsize 40"}));
     std::remove(pfad.c_str());
 }
 
 TEST(Spur, RowsCarryNumbersThatReadBackExactly) {
     const std::vector<double> punkt = {0.1, -1.0 / 3.0, 2e-300};
-    const Generationsbericht b = {17, 170, std::numeric_limits<double>::quiet_NaN(), 1.0 / 7.0,
-                                  0.01, &punkt, 5, 0, 10};
+    const Generationsbericht b = {
+        17, 170, std::numeric_limits<double>::quiet_NaN(), 1.0 / 7.0, 0.01, &punkt, 5, 0, 10};
     std::stringstream zeile(format_Spurzeile(b));
     std::vector<std::string> felder;
     for (std::string feld; std::getline(zeile, feld, ',');) felder.push_back(feld);

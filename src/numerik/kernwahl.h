@@ -6,7 +6,7 @@
 #define KAVREX_NUMERIK_KERNWAHL_H
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-#define KAVREX_HAT_KERNWAHL 1
+#  define KAVREX_HAT_KERNWAHL 1
 #endif
 
 enum Kernpfad { Kernpfad_Basis = 0, Kernpfad_AVX = 1, Kernpfad_AVX512 = 2 };

@@ -23,13 +23,13 @@
 // relative plus 2^-63 absolute, leaves room of two and a half and more
 // over their sum.
 #if defined(_WIN32) && defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#define KAVREX_X87_KOSINUS 1
+#  define KAVREX_X87_KOSINUS 1
 #endif
 
 #if defined(KAVREX_X87_KOSINUS)
-#include <xmmintrin.h>
+#  include <xmmintrin.h>
 
-#include "vektorisierung.h"
+#  include "vektorisierung.h"
 
 namespace {
 
@@ -185,7 +185,8 @@ inline void form_Naeherungen(const double *t, int anzahl, double *wert, bool *si
         }
         const Paket q = sh * sh;
         const Paket u = q * (0.5 - q * (1.0 / 24 - q * (1.0 / 720 - q * (1.0 / 40320))));
-        const Paket es = rl + (sh * q) * (-1.0 / 6 + q * (1.0 / 120 + q * (-1.0 / 5040 + q * (1.0 / 362880))));
+        const Paket es =
+            rl + (sh * q) * (-1.0 / 6 + q * (1.0 / 120 + q * (-1.0 / 5040 + q * (1.0 / 362880))));
         Paket p, pf, ph, rf;
         multipliziere_Exakt(bh, sh, p, pf);
         add_Exakt(ah, p, ph, rf);
@@ -210,14 +211,14 @@ inline void form_Naeherungen(const double *t, int anzahl, double *wert, bool *si
 KAVREX_BASISKERN void form_Naeherungen_Basis(const double *t, int anzahl, double *wert, bool *sicher) {
     form_Naeherungen<Paket_2>(t, anzahl, wert, sicher);
 }
-#if defined(KAVREX_HAT_KERNWAHL)
+#  if defined(KAVREX_HAT_KERNWAHL)
 KAVREX_AVXKERN void form_Naeherungen_AVX(const double *t, int anzahl, double *wert, bool *sicher) {
     form_Naeherungen<Paket_4>(t, anzahl, wert, sicher);
 }
 KAVREX_AVX512KERN void form_Naeherungen_AVX512(const double *t, int anzahl, double *wert, bool *sicher) {
     form_Naeherungen<Paket_8>(t, anzahl, wert, sicher);
 }
-#endif
+#  endif
 
 const int Block = 64;
 

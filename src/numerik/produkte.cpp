@@ -80,8 +80,8 @@ inline void store_Schritt(double *w, double *y, const double *mittel, int j, Paa
 // The steps of two offspring a and b (which may be the same one).  The sums
 // of eight j of both run side by side in registers, and one row of M serves
 // both.
-void form_Schrittpaar(int n, const double *mt, double sigma, const double *mittel, const double *sa, double *wa,
-                      double *ya, const double *sb, double *wb, double *yb) {
+void form_Schrittpaar(int n, const double *mt, double sigma, const double *mittel, const double *sa,
+                      double *wa, double *ya, const double *sb, double *wb, double *yb) {
     int j = 0;
     for (; j + 8 <= n; j += 8) {
         Paar a0 = {0.0, 0.0}, a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0, b3 = a0;
@@ -134,7 +134,8 @@ void form_Schrittpaar(int n, const double *mt, double sigma, const double *mitte
 }
 
 // Two offspring at a time; with lambda odd the last one twice.
-void form_Generation(int n, int lambda, const double *mt, double sigma, const double *mittel, Nachkommen *kinder) {
+void form_Generation(int n, int lambda, const double *mt, double sigma, const double *mittel,
+                     Nachkommen *kinder) {
     for (int k = 0; k < lambda; k += 2) {
         const Nachkommen &a = kinder[k];
         const Nachkommen &b = kinder[k + 1 < lambda ? k + 1 : k];
@@ -148,6 +149,7 @@ KAVREX_KERNE(form_Generation,
 
 }  // namespace
 
-void form_Schritte(int n, int lambda, const double *mt, double sigma, const double *mittel, Nachkommen *kinder) {
+void form_Schritte(int n, int lambda, const double *mt, double sigma, const double *mittel,
+                   Nachkommen *kinder) {
     KAVREX_WAEHLE_KERN(form_Generation, (n, lambda, mt, sigma, mittel, kinder));
 }

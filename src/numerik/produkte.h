@@ -18,7 +18,8 @@ void form_Produkt_Bv(const double *bt, const double *s, int n, double *v);
 // The steps of the lambda offspring of a generation from their deviates
 // std: w = (M * std) * sigma, each w[j] summing mt(l, j) * std[l] over l
 // from 0 upward, and y = mittel + w.  Runs the chosen kernel set.
-void form_Schritte(int n, int lambda, const double *mt, double sigma, const double *mittel, Nachkommen *kinder);
+void form_Schritte(int n, int lambda, const double *mt, double sigma, const double *mittel,
+                   Nachkommen *kinder);
 
 // The rank-one update, made symmetric: with c_ij = (1 - ccov) c(i, j) +
 // ccov (p_i p_j), both neu and kopie get (c_ij + c_ji) / 2.  Each element of

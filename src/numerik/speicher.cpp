@@ -6,7 +6,7 @@
 namespace {
 long Anforderungen = 0;  // allocations since the last set_Speicherfehler
 long Fehler_bei = 0;     // the allocation that is to fail; 0 for none
-}
+}  // namespace
 
 void *alloc_Speicher(std::size_t count, std::size_t size) {
     ++Anforderungen;

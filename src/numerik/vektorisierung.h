@@ -21,8 +21,8 @@
 // the work is compiled for that set.
 #define KAVREX_BASISKERN __attribute__((flatten, noinline))
 #if defined(KAVREX_HAT_KERNWAHL)
-#define KAVREX_AVXKERN __attribute__((target("avx,no-fma"), flatten, noinline))
-#define KAVREX_AVX512KERN __attribute__((target("avx512f,no-fma"), flatten, noinline))
+#  define KAVREX_AVXKERN __attribute__((target("avx,no-fma"), flatten, noinline))
+#  define KAVREX_AVX512KERN __attribute__((target("avx512f,no-fma"), flatten, noinline))
 #endif
 
 // KAVREX_KERNE(name, (parameters), (arguments)) defines name_Basis,
@@ -30,20 +30,20 @@
 // KAVREX_WAEHLE_KERN(name, (arguments)) calls the one of the chosen set.
 // Both for functions without a result.
 #if defined(KAVREX_HAT_KERNWAHL)
-#define KAVREX_KERNE(name, parameter, argumente)                         \
-    KAVREX_BASISKERN void name##_Basis parameter { name argumente; }     \
-    KAVREX_AVXKERN void name##_AVX parameter { name argumente; }         \
+#  define KAVREX_KERNE(name, parameter, argumente)                   \
+    KAVREX_BASISKERN void name##_Basis parameter { name argumente; } \
+    KAVREX_AVXKERN void name##_AVX parameter { name argumente; }     \
     KAVREX_AVX512KERN void name##_AVX512 parameter { name argumente; }
-#define KAVREX_WAEHLE_KERN(name, argumente)                              \
-    switch (get_Kernpfad()) {                                            \
-        case Kernpfad_AVX512: name##_AVX512 argumente; break;            \
-        case Kernpfad_AVX: name##_AVX argumente; break;                  \
-        default: name##_Basis argumente; break;                          \
+#  define KAVREX_WAEHLE_KERN(name, argumente)               \
+    switch (get_Kernpfad()) {                               \
+      case Kernpfad_AVX512: name##_AVX512 argumente; break; \
+      case Kernpfad_AVX: name##_AVX argumente; break;       \
+      default: name##_Basis argumente; break;               \
     }
 #else
-#define KAVREX_KERNE(name, parameter, argumente) \
+#  define KAVREX_KERNE(name, parameter, argumente) \
     KAVREX_BASISKERN void name##_Basis parameter { name argumente; }
-#define KAVREX_WAEHLE_KERN(name, argumente) name##_Basis argumente
+#  define KAVREX_WAEHLE_KERN(name, argumente) name##_Basis argumente
 #endif
 
 #endif

@@ -54,7 +54,7 @@ double sign(double x, double y) {
 // address space after some 2^29 / n iterations and says so; an n x n block
 // of that size cannot be allocated there, so the remark does not apply.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__i386__)
-#pragma GCC diagnostic ignored "-Waggressive-loop-optimizations"
+#  pragma GCC diagnostic ignored "-Waggressive-loop-optimizations"
 #endif
 
 namespace {
@@ -128,7 +128,7 @@ inline void update_Zeile(double *r, int i, double fj, double gj, const double *e
 // the matrix-vector product of row i-1, which need the updated rows, so that
 // the block is read once for both.  ew: working storage of n doubles.
 bool finish_Schritt(double *a, int n, int i, double h, double *e, double *__restrict g, double *__restrict ew,
-                      double &h_naechst) {
+                    double &h_naechst) {
     double *u = get_Zeile(a, n, i);
     double f = 0;
     for (int j = 0; j < i; ++j) {
@@ -209,7 +209,7 @@ bool finish_Schritt(double *a, int n, int i, double h, double *e, double *__rest
 // products.  The updated rows go straight into the product of stage i+1
 // (row x of it, into gn), so that the block is read once for both.
 void update_Block(double *a, int n, int i, const double *__restrict g, const double *x,
-                        double *__restrict gn) {
+                  double *__restrict gn) {
     int k = 0;
     for (; k + Zeilen_je_Block <= i; k += Zeilen_je_Block) {
         double *__restrict r0 = get_Zeile(a, n, k);

@@ -1,21 +1,21 @@
 #include "gleitkomma.h"
 
 #if defined(__i386__) || defined(__x86_64__)
-#include <xmmintrin.h>
-#define KAVREX_X86 1
+#  include <xmmintrin.h>
+#  define KAVREX_X86 1
 #endif
 
 #if defined(_WIN32) && defined(KAVREX_X86)
 // MinGW's fegetenv and fesetenv carry the x87 state only: neither its
 // default environment nor a restore touches MXCSR, where the SSE rounding
 // mode, flush-to-zero and the SSE flags live.  So MXCSR is handled here.
-#define KAVREX_MXCSR_EIGENS 1
+#  define KAVREX_MXCSR_EIGENS 1
 #endif
 
 namespace {
 
 #if defined(KAVREX_X86)
-const unsigned int Standard_mxcsr = 0x1F80;        // all masked, nearest, no FTZ/DAZ
+const unsigned int Standard_mxcsr = 0x1F80;  // all masked, nearest, no FTZ/DAZ
 const unsigned int Mxcsr_Flaggen = 0x3F;
 const unsigned short Standard_x87_steuerwort = 0x037F;  // all masked, nearest, 64-bit precision
 const unsigned short X87_Flaggen = 0x3F;

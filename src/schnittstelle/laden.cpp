@@ -2,7 +2,7 @@
 #include "version_text.h"
 
 #if defined(_WIN32)
-#include <windows.h>
+#  include <windows.h>
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD grund, LPVOID) {
     if (grund == DLL_PROCESS_ATTACH) form_DllVersion();

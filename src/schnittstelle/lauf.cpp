@@ -11,9 +11,9 @@ extern "C" {
 
 KAVREX_API int KAVREX_CALL set_Startwerte(const double *Startwert, const double *Untergrenze,
                                           const double *Obergrenze, const double *Reservewerte,
-                                          const double *Startstreuung,
-                                          void *const *Parameterzeiger, int AnzahlParameter) {
-    const Startwerte werte = {Startwert, Untergrenze, Obergrenze, Reservewerte,
+                                          const double *Startstreuung, void *const *Parameterzeiger,
+                                          int AnzahlParameter) {
+    const Startwerte werte = {Startwert,     Untergrenze,     Obergrenze,     Reservewerte,
                               Startstreuung, Parameterzeiger, AnzahlParameter};
     // The seed set with set_Saatwert serves one start; otherwise it is the
     // calendar time in whole seconds, truncated to 32 bits.

@@ -23,7 +23,9 @@ void copy_Vektor(double *values, Matrix m) {
 }
 
 // The generation's box values, mapped when it was made.
-const double *get_Boxzeile(int k) { return Zustand.Box_y + static_cast<std::ptrdiff_t>(k) * Zustand.AnzahlParameter; }
+const double *get_Boxzeile(int k) {
+    return Zustand.Box_y + static_cast<std::ptrdiff_t>(k) * Zustand.AnzahlParameter;
+}
 
 void fill_Nachkommen_extern(int k) {
     const Strategiezustand &z = Zustand;

@@ -87,7 +87,8 @@ void update_Pfade(int n) {
     const double m = z.Selektionsmasse;
     const double sigma = z.Schrittweite;
     for (int i = 0; i < n; ++i) {
-        z.Pfad_c[i] = (1 - cc) * z.Pfad_c[i] + (m * std::sqrt(cc * (2 - cc)) / sigma) * (z.Mittel_y[i] - z.Mittel_y_alt[i]);
+        z.Pfad_c[i] = (1 - cc) * z.Pfad_c[i] +
+                      (m * std::sqrt(cc * (2 - cc)) / sigma) * (z.Mittel_y[i] - z.Mittel_y_alt[i]);
         z.Pfad_sigma[i] = (1 - cs) * z.Pfad_sigma[i] + std::sqrt(cs * (2 - cs)) * m * z.Hilfsvektor_v[i];
     }
 }
@@ -121,7 +122,7 @@ void decompose_Kovarianz(int n) {
     Strategiezustand &z = Zustand;
     Zufallsvorrat vorrat = begin_Vorrat();
     const int k = decompose_Matrix(z.Hilfsmatrix_A, n, z.Diagonale_d, z.Nebendiagonale_e, z.Hilfsvektor_g,
-                                      z.Hilfsmatrix_Z, &vorrat);
+                                   z.Hilfsmatrix_Z, &vorrat);
     end_Vorrat(vorrat);
     // Rounding can leave a tiny negative eigenvalue of a covariance that is
     // positive semi-definite; its root is 0, not NaN.  (max keeps -0 and NaN

@@ -20,16 +20,16 @@ const double Groesste_Streuung = 1e150;
 // The run's storage, by shape, so that allocation and release walk the
 // same lists.
 Vektor *const Vektoren[] = {
-    &Zustand.Startwert, &Zustand.Untergrenze, &Zustand.Obergrenze, &Zustand.Reservewerte,
-    &Zustand.Startstreuung, &Zustand.Mittel_y, &Zustand.Mittel_y_alt, &Zustand.Mittel_w,
-    &Zustand.Mittel_std, &Zustand.Pfad_c, &Zustand.Pfad_sigma, &Zustand.BesteNachkommen,
-    &Zustand.Eigenwurzeln, &Zustand.Hilfsvektor_v, &Zustand.Pfad_c_alt,
-    &Zustand.Diagonale_d, &Zustand.Nebendiagonale_e, &Zustand.Summe_w, &Zustand.Summe_std,
+    &Zustand.Startwert,        &Zustand.Untergrenze,   &Zustand.Obergrenze,   &Zustand.Reservewerte,
+    &Zustand.Startstreuung,    &Zustand.Mittel_y,      &Zustand.Mittel_y_alt, &Zustand.Mittel_w,
+    &Zustand.Mittel_std,       &Zustand.Pfad_c,        &Zustand.Pfad_sigma,   &Zustand.BesteNachkommen,
+    &Zustand.Eigenwurzeln,     &Zustand.Hilfsvektor_v, &Zustand.Pfad_c_alt,   &Zustand.Diagonale_d,
+    &Zustand.Nebendiagonale_e, &Zustand.Summe_w,       &Zustand.Summe_std,
 };
 // The decomposition works with two rows.
 Vektor *const Doppelvektoren[] = {&Zustand.Hilfsvektor_g};
 double **const Quadratmatrizen[] = {
-    &Zustand.Kovarianz, &Zustand.Eigenvektoren, &Zustand.Produkt_BD,
+    &Zustand.Kovarianz,     &Zustand.Eigenvektoren, &Zustand.Produkt_BD,
     &Zustand.Hilfsmatrix_P, &Zustand.Hilfsmatrix_A, &Zustand.Hilfsmatrix_Z,
 };
 
@@ -112,8 +112,10 @@ bool alloc_Nachkommen(int n, int lambda) {
         if (*block == nullptr) return false;
     }
     z.Vorrat_gezogen = 0;
-    z.Nachkommen_intern = static_cast<Nachkommen *>(alloc_Speicher(static_cast<std::size_t>(lambda), sizeof(Nachkommen)));
-    z.Nachkommen_extern = static_cast<Nachkommen *>(alloc_Speicher(static_cast<std::size_t>(lambda), sizeof(Nachkommen)));
+    z.Nachkommen_intern =
+        static_cast<Nachkommen *>(alloc_Speicher(static_cast<std::size_t>(lambda), sizeof(Nachkommen)));
+    z.Nachkommen_extern =
+        static_cast<Nachkommen *>(alloc_Speicher(static_cast<std::size_t>(lambda), sizeof(Nachkommen)));
     if (z.Nachkommen_intern == nullptr || z.Nachkommen_extern == nullptr) return false;
     for (int k = 0; k < lambda; ++k) {
         Nachkommen &innen = z.Nachkommen_intern[k];
@@ -207,8 +209,7 @@ int start_Lauf(const Startwerte &werte, std::uint32_t seed) {
     Strategiezustand &z = Zustand;
     if (z.Lauf_aktiv != 0) return 0;
     if (z.AnzahlMaximaleNachkommen < 0 || !check_Startwerte(werte)) return 0;
-    const int lambda = z.AnzahlMaximaleNachkommen != 0 ? z.AnzahlMaximaleNachkommen
-                                                       : Standard_Nachkommen;
+    const int lambda = z.AnzahlMaximaleNachkommen != 0 ? z.AnzahlMaximaleNachkommen : Standard_Nachkommen;
     // A failed start leaves the state as the last run left it.
     const int n_vorher = z.AnzahlParameter;
     const int lambda_vorher = z.AnzahlNachkommen;

@@ -32,11 +32,11 @@ struct Strategiezustand {
 
     // Copies of the host's arrays (box space).
     Vektor Startwert;
-    Vektor Untergrenze;            // reached at angle -pi/2
-    Vektor Obergrenze;             // reached at angle +pi/2
-    Vektor Reservewerte;           // kept, takes no part in the search
+    Vektor Untergrenze;   // reached at angle -pi/2
+    Vektor Obergrenze;    // reached at angle +pi/2
+    Vektor Reservewerte;  // kept, takes no part in the search
     Vektor Startstreuung;
-    void **Parameterzeiger;        // stored, never dereferenced
+    void **Parameterzeiger;  // stored, never dereferenced
 
     // N values each, angle space.
     Vektor Mittel_y;
@@ -45,38 +45,38 @@ struct Strategiezustand {
     Vektor Mittel_std;
     Vektor Pfad_c;
     Vektor Pfad_sigma;
-    Vektor BesteNachkommen;        // selection list, indices stored as doubles
+    Vektor BesteNachkommen;  // selection list, indices stored as doubles
 
     // N x N.
-    double *Kovarianz;             // C
-    double *Eigenvektoren;         // B held transposed: row j is eigenvector j
-    Vektor Eigenwurzeln;           // the diagonal of D, matching the rows above
+    double *Kovarianz;      // C
+    double *Eigenvektoren;  // B held transposed: row j is eigenvector j
+    Vektor Eigenwurzeln;    // the diagonal of D, matching the rows above
 
-    Nachkommen *Nachkommen_intern; // lambda records, angle space
-    Nachkommen *Nachkommen_extern; // lambda records, box space, handed to the host
+    Nachkommen *Nachkommen_intern;  // lambda records, angle space
+    Nachkommen *Nachkommen_extern;  // lambda records, box space, handed to the host
 
     // Working storage of a generation and of an adaptation step, kept with
     // the run so that a step never allocates and so cannot fail half-way.
-    double *Produkt_BD;            // N x N: B * D held transposed, for one generation
-    double *Hilfsmatrix_P;         // N x N: the symmetrised covariance
-    double *Hilfsmatrix_A;         // N x N: the matrix being decomposed
-    double *Hilfsmatrix_Z;         // N x N: its eigenvectors, transposed
-    Vektor Hilfsvektor_v;          // B * Mittel_std
-    Vektor Hilfsvektor_g;          // 2N: working rows of the decomposition
-    Vektor Pfad_c_alt;             // the path the covariance learns from
-    Vektor Diagonale_d;            // eigenvalues
-    Vektor Nebendiagonale_e;       // off-diagonal of the tridiagonal form
-    Vektor Summe_w;                // sums of the recombined offspring
+    double *Produkt_BD;       // N x N: B * D held transposed, for one generation
+    double *Hilfsmatrix_P;    // N x N: the symmetrised covariance
+    double *Hilfsmatrix_A;    // N x N: the matrix being decomposed
+    double *Hilfsmatrix_Z;    // N x N: its eigenvectors, transposed
+    Vektor Hilfsvektor_v;     // B * Mittel_std
+    Vektor Hilfsvektor_g;     // 2N: working rows of the decomposition
+    Vektor Pfad_c_alt;        // the path the covariance learns from
+    Vektor Diagonale_d;       // eigenvalues
+    Vektor Nebendiagonale_e;  // off-diagonal of the tridiagonal form
+    Vektor Summe_w;           // sums of the recombined offspring
     Vektor Summe_std;
-    double *Box_y;                 // lambda x N: the offspring in box space, mapped once
-    double *Abweichungen;          // lambda x N: the offspring's deviates; their std point here
-    std::ptrdiff_t Vorrat_gezogen; // how many of the next generation's are drawn already
+    double *Box_y;                  // lambda x N: the offspring in box space, mapped once
+    double *Abweichungen;           // lambda x N: the offspring's deviates; their std point here
+    std::ptrdiff_t Vorrat_gezogen;  // how many of the next generation's are drawn already
 
-    std::uint32_t Zufall;          // state of the uniform generator
-    std::uint32_t Saatwert;        // the seed the active (or last) run started from
+    std::uint32_t Zufall;    // state of the uniform generator
+    std::uint32_t Saatwert;  // the seed the active (or last) run started from
 
     // Kept between runs, like AnzahlMaximaleNachkommen.
-    int Saatwert_vorgegeben;       // 1: the next start that succeeds takes Saatwert_Vorgabe
+    int Saatwert_vorgegeben;  // 1: the next start that succeeds takes Saatwert_Vorgabe
     std::uint32_t Saatwert_Vorgabe;
 };
 

@@ -59,7 +59,12 @@ static void pruefe(int bedingung, const char *was) {
     }
 }
 
-#define ESP() ({ uintptr_t e_; __asm__ volatile("movl %%esp, %0" : "=r"(e_) : : "memory"); e_; })
+#define ESP()                                                 \
+  ({                                                          \
+  uintptr_t e_;                                               \
+  __asm__ volatile("movl %%esp, %0" : "=r"(e_) : : "memory"); \
+  e_;                                                         \
+  })
 
 static void zaehle_Aufruf(const char *aufruf, uintptr_t vor, uintptr_t nach) {
     ++aufrufe;
@@ -72,19 +77,19 @@ static void zaehle_Aufruf(const char *aufruf, uintptr_t vor, uintptr_t nach) {
 }
 
 /* The call, with the stack pointer read before and after it. */
-#define GEPRUEFT(aufruf)                                  \
-    ({                                                    \
-        const uintptr_t vor_ = ESP();                     \
-        const __typeof__(aufruf) r_ = aufruf;             \
-        zaehle_Aufruf(#aufruf, vor_, ESP());              \
-        r_;                                               \
-    })
-#define GEPRUEFT_LEER(aufruf)                             \
-    do {                                                  \
-        const uintptr_t vor_ = ESP();                     \
-        aufruf;                                           \
-        zaehle_Aufruf(#aufruf, vor_, ESP());              \
-    } while (0)
+#define GEPRUEFT(aufruf)                \
+  ({                                    \
+  const uintptr_t vor_ = ESP();         \
+  const __typeof__(aufruf) r_ = aufruf; \
+  zaehle_Aufruf(#aufruf, vor_, ESP());  \
+  r_;                                   \
+  })
+#define GEPRUEFT_LEER(aufruf)            \
+  do {                                   \
+    const uintptr_t vor_ = ESP();        \
+    aufruf;                              \
+    zaehle_Aufruf(#aufruf, vor_, ESP()); \
+  } while (0)
 
 /* One routine reads a run both ways: through the stdcall pointers, each
  * call checked, or through the cdecl functions of the header. */
@@ -252,10 +257,10 @@ int main(void) {
                 verschobene, aufrufe, verschiebung);
         fehler = 1;
     }
-    printf("stdcall_host: %ld stdcall calls, stack pointer unchanged after each: %s; "
-           "%u values of the run, the same through Kavrex.dll: %s\n",
-           stdcall_aufrufe, verschobene ? "no" : "yes", (unsigned)ueber_stdcall.anzahl,
-           gleich ? "yes" : "no");
+    printf(
+        "stdcall_host: %ld stdcall calls, stack pointer unchanged after each: %s; "
+        "%u values of the run, the same through Kavrex.dll: %s\n",
+        stdcall_aufrufe, verschobene ? "no" : "yes", (unsigned)ueber_stdcall.anzahl, gleich ? "yes" : "no");
     free(ueber_stdcall.werte);
     free(ueber_cdecl.werte);
     return fehler;

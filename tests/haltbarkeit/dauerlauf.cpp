@@ -17,7 +17,7 @@
 #include <malloc.h>
 #include <unistd.h>
 #if __has_include(<valgrind/valgrind.h>)
-#include <valgrind/valgrind.h>
+#  include <valgrind/valgrind.h>
 #endif
 
 #include <algorithm>
@@ -50,9 +50,9 @@ bool unter_Werkzeug() {
 #if defined(__SANITIZE_ADDRESS__)
     return true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#  if __has_feature(address_sanitizer)
     return true;
-#endif
+#  endif
 #endif
 #if defined(RUNNING_ON_VALGRIND)
     if (RUNNING_ON_VALGRIND) return true;
@@ -98,7 +98,8 @@ Speicherstand lies_Speicher() {
     Speicherstand s = {0, 0, 0};
     long seiten_gesamt = 0, seiten_resident = 0;
     if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &seiten_gesamt, &seiten_resident) != 2) seiten_gesamt = seiten_resident = 0;
+        if (std::fscanf(f, "%ld %ld", &seiten_gesamt, &seiten_resident) != 2)
+            seiten_gesamt = seiten_resident = 0;
         std::fclose(f);
     }
     const long seite_kB = sysconf(_SC_PAGESIZE) / 1024;
@@ -144,9 +145,9 @@ void pruefe_Generation(Befund &b, const Fall &f, long g, std::vector<double> &bo
             if (!std::isfinite(kind.std[i][0])) melde(b, f, g, "deviate not finite", kind.std[i][0]);
         }
         switch (f.art) {
-        case Art::Kugel: q[k] = kugel(box.data(), n); break;
-        case Art::Ellipsoid: q[k] = ellipsoid(box.data(), n); break;
-        case Art::Flach: q[k] = std::uniform_real_distribution<double>()(zufall); break;
+            case Art::Kugel: q[k] = kugel(box.data(), n); break;
+            case Art::Ellipsoid: q[k] = ellipsoid(box.data(), n); break;
+            case Art::Flach: q[k] = std::uniform_real_distribution<double>()(zufall); break;
         }
     }
     const double s = z.Schrittweite;
@@ -251,14 +252,17 @@ Befund laufe(const Fall &f) {
     if (b.null_ab != 0) std::snprintf(null, sizeof null, ", 0 from %ld", b.null_ab);
     if (b.negativ > 0) std::snprintf(unten, sizeof unten, "; eigenvalues down to -%.3g max|C|", b.negativ);
     if (b.winzig_ab != 0)
-        std::snprintf(winzig, sizeof winzig, " (C below 2^-500 from generation %ld%s%s)", b.winzig_ab, null, unten);
-    std::printf("%-10s N=%-3d spread %-6.0e seed=%-6u generations %7ld  max|BLBt-C|/max|C| %.3g%s  "
-                "sigma in [%.3g, %.3g]  memory kB size %ld->%ld resident %ld->%ld heap bytes %zu->%zu  %.1f s\n",
-                f.name, n, f.streuung, f.seed, b.generationen, b.groesste_abweichung, winzig, b.kleinste_schrittweite,
-                b.groesste_schrittweite, anfang.groesse_kB, ende.groesse_kB, anfang.resident_kB,
-                ende.resident_kB, anfang.heap_bytes, ende.heap_bytes, sekunden);
-    if (!b.fehler && !unter_Werkzeug() && (ende.heap_bytes != anfang.heap_bytes || ende.groesse_kB != anfang.groesse_kB ||
-                      ende.resident_kB > anfang.resident_kB + Speicher_Spielraum_kB)) {
+        std::snprintf(winzig, sizeof winzig, " (C below 2^-500 from generation %ld%s%s)", b.winzig_ab, null,
+                      unten);
+    std::printf(
+        "%-10s N=%-3d spread %-6.0e seed=%-6u generations %7ld  max|BLBt-C|/max|C| %.3g%s  "
+        "sigma in [%.3g, %.3g]  memory kB size %ld->%ld resident %ld->%ld heap bytes %zu->%zu  %.1f s\n",
+        f.name, n, f.streuung, f.seed, b.generationen, b.groesste_abweichung, winzig, b.kleinste_schrittweite,
+        b.groesste_schrittweite, anfang.groesse_kB, ende.groesse_kB, anfang.resident_kB, ende.resident_kB,
+        anfang.heap_bytes, ende.heap_bytes, sekunden);
+    if (!b.fehler && !unter_Werkzeug() &&
+        (ende.heap_bytes != anfang.heap_bytes || ende.groesse_kB != anfang.groesse_kB ||
+         ende.resident_kB > anfang.resident_kB + Speicher_Spielraum_kB)) {
         b.fehler = true;
         std::printf("FAULT %s N=%d seed=%u: the process grew\n", f.name, n, f.seed);
     }
@@ -272,12 +276,17 @@ int main(int argc, char **argv) {
     const long bei_10 = argc > 1 ? std::atol(argv[1]) : 100000;
     const long bei_50 = argc > 2 ? std::atol(argv[2]) : 10000;
     const Fall faelle[] = {
-        {"sphere", Art::Kugel, 10, bei_10, 4711},       {"ellipsoid", Art::Ellipsoid, 10, bei_10, 4712},
-        {"flat", Art::Flach, 10, bei_10, 4713},         {"sphere", Art::Kugel, 50, bei_50, 4714},
-        {"ellipsoid", Art::Ellipsoid, 50, bei_50, 4715}, {"flat", Art::Flach, 50, bei_50, 4716},
+        {"sphere", Art::Kugel, 10, bei_10, 4711},
+        {"ellipsoid", Art::Ellipsoid, 10, bei_10, 4712},
+        {"flat", Art::Flach, 10, bei_10, 4713},
+        {"sphere", Art::Kugel, 50, bei_50, 4714},
+        {"ellipsoid", Art::Ellipsoid, 50, bei_50, 4715},
+        {"flat", Art::Flach, 50, bei_50, 4716},
         // Off the centre, where steps that small leave the angle as it is.
-        {"frozen", Art::Kugel, 2, bei_10, 4717, 1.0, 1e-60},   {"frozen", Art::Kugel, 2, bei_10, 4718, 1.0, 1e-300},
-        {"frozen", Art::Kugel, 10, bei_10, 4719, 1.0, 1e-60},  {"frozen", Art::Kugel, 10, bei_10, 4720, 1.0, 1e-300},
+        {"frozen", Art::Kugel, 2, bei_10, 4717, 1.0, 1e-60},
+        {"frozen", Art::Kugel, 2, bei_10, 4718, 1.0, 1e-300},
+        {"frozen", Art::Kugel, 10, bei_10, 4719, 1.0, 1e-60},
+        {"frozen", Art::Kugel, 10, bei_10, 4720, 1.0, 1e-300},
     };
     // The first line also gives standard output its buffer before any run is measured.
     std::printf("soak: %ld generations at N = 2 and 10, %ld at N = 50\n", bei_10, bei_50);

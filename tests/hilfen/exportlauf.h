@@ -7,8 +7,7 @@
 
 inline int start_Exportlauf(const Laufdaten &d) {
     return set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(),
-                          d.Reservewerte.data(), d.Startstreuung.data(), d.Parameterzeiger.data(),
-                          d.N());
+                          d.Reservewerte.data(), d.Startstreuung.data(), d.Parameterzeiger.data(), d.N());
 }
 
 #endif

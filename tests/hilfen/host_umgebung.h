@@ -8,8 +8,8 @@
 #include <string>
 
 #if defined(__i386__) || defined(__x86_64__)
-#include <xmmintrin.h>
-#define KAVREX_TEST_X86 1
+#  include <xmmintrin.h>
+#  define KAVREX_TEST_X86 1
 #endif
 
 struct Umgebungsbild {
@@ -33,14 +33,14 @@ inline Umgebungsbild lies_Umgebung() {
 }
 
 inline bool operator==(const Umgebungsbild &a, const Umgebungsbild &b) {
-    return a.rundung == b.rundung && a.flaggen == b.flaggen &&
-           a.x87_steuerwort == b.x87_steuerwort && a.mxcsr == b.mxcsr;
+    return a.rundung == b.rundung && a.flaggen == b.flaggen && a.x87_steuerwort == b.x87_steuerwort &&
+           a.mxcsr == b.mxcsr;
 }
 
 inline std::string beschreibe(const Umgebungsbild &b) {
     char text[128];
-    std::snprintf(text, sizeof text, "round=%d flags=%#x x87cw=%#06x mxcsr=%#010x", b.rundung,
-                  b.flaggen, b.x87_steuerwort, b.mxcsr);
+    std::snprintf(text, sizeof text, "round=%d flags=%#x x87cw=%#06x mxcsr=%#010x", b.rundung, b.flaggen,
+                  b.x87_steuerwort, b.mxcsr);
     return text;
 }
 
@@ -53,12 +53,12 @@ inline void setze_fremde_Umgebung() {
     std::feraiseexcept(FE_INEXACT);
 #if defined(KAVREX_TEST_X86)
     _mm_setcsr(_mm_getcsr() | 0x8040);
-#if defined(_WIN32)
+#  if defined(_WIN32)
     unsigned short cw = 0;
     __asm__ volatile("fnstcw %0" : "=m"(cw));
     cw = static_cast<unsigned short>(cw & ~0x0300u);  // precision control: 24 bits
     __asm__ volatile("fldcw %0" : : "m"(cw));
-#endif
+#  endif
 #endif
 }
 

@@ -41,8 +41,7 @@ inline testing::AssertionResult innerhalb_ulps(double ist, double soll, std::uin
 inline testing::AssertionResult bitgleich(double ist, double soll) {
     if (std::memcmp(&ist, &soll, sizeof ist) == 0) return testing::AssertionSuccess();
     char text[120];
-    std::snprintf(text, sizeof text, "%.17g (%a) is not bit for bit %.17g (%a)", ist, ist, soll,
-                  soll);
+    std::snprintf(text, sizeof text, "%.17g (%a) is not bit for bit %.17g (%a)", ist, ist, soll, soll);
     return testing::AssertionFailure() << text;
 }
 

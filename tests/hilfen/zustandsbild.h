@@ -22,8 +22,7 @@ struct Zustandsbild {
 // A run of n parameters and at most saetze offspring (records the library
 // leaves unwritten stay null); nach_Aufruf, if given, runs after every call
 // into the library.
-inline Zustandsbild lies_Zustandsbild(int n, int saetze = 10,
-                                      const std::function<void()> &nach_Aufruf = {}) {
+inline Zustandsbild lies_Zustandsbild(int n, int saetze = 10, const std::function<void()> &nach_Aufruf = {}) {
     auto danach = [&] {
         if (nach_Aufruf) nach_Aufruf();
     };

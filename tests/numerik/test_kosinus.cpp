@@ -23,9 +23,25 @@ bool bitgleich(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 // cosine is small or where the quadrant changes, far angles and specials.
 std::vector<double> argumente() {
     const double pi = std::acos(-1.0);
-    std::vector<double> t = {0.0, -0.0, pi, -pi, pi / 2, -pi / 2, pi / 4, -pi / 4, 3 * pi / 4, -3 * pi / 4,
-                             3.2, -3.2, std::nextafter(3.2, 4.0), 1e-300, 5e-324, 1e300, -1e22,
-                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    std::vector<double> t = {0.0,
+                             -0.0,
+                             pi,
+                             -pi,
+                             pi / 2,
+                             -pi / 2,
+                             pi / 4,
+                             -pi / 4,
+                             3 * pi / 4,
+                             -3 * pi / 4,
+                             3.2,
+                             -3.2,
+                             std::nextafter(3.2, 4.0),
+                             1e-300,
+                             5e-324,
+                             1e300,
+                             -1e22,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN()};
     std::mt19937_64 zufall(14);
     std::uniform_real_distribution<double> breit(-3.3, 3.3), eins(-1.0, 1.0);
@@ -79,7 +95,8 @@ TEST(Kosinus, IsTheRuntimesCosToTheBit) {
             for (std::ptrdiff_t i = 0; i < anzahl; ++i)
                 if (!bitgleich(c[i], std::cos(t[i])) && !(std::isnan(c[i]) && std::isnan(std::cos(t[i]))))
                     if (++abweichungen <= 10)
-                        ADD_FAILURE() << "set " << pfad << ", cos(" << t[i] << "): " << c[i] << " against " << std::cos(t[i]);
+                        ADD_FAILURE() << "set " << pfad << ", cos(" << t[i] << "): " << c[i] << " against "
+                                      << std::cos(t[i]);
             EXPECT_EQ(abweichungen, 0) << "set " << pfad << ", of " << anzahl;
         }
     }

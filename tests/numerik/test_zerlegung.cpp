@@ -18,7 +18,12 @@ struct Zerlegung {
     int n;
     std::vector<double> eingabe, zt, d, e, g;
     explicit Zerlegung(int groesse)
-        : n(groesse), eingabe(groesse * groesse), zt(groesse * groesse), d(groesse), e(groesse), g(2 * groesse) {}
+        : n(groesse),
+          eingabe(groesse * groesse),
+          zt(groesse * groesse),
+          d(groesse),
+          e(groesse),
+          g(2 * groesse) {}
     double &a(int i, int j) { return eingabe[i * n + j]; }
     double z(int i, int k) const { return zt[k * n + i]; }
     void zerlege() {
@@ -65,7 +70,8 @@ TEST(Zerlegung, DiagonalInputIsSortedWithItsColumns) {
         for (int j = 0; j < n; ++j) {
             EXPECT_EQ(z.d[j], f.eigenwerte[j]) << "n=" << n << " j=" << j;
             for (int i = 0; i < n; ++i)
-                EXPECT_EQ(z.z(i, j), i == f.spalten[j] ? 1.0 : 0.0) << "n=" << n << " (" << i << "," << j << ")";
+                EXPECT_EQ(z.z(i, j), i == f.spalten[j] ? 1.0 : 0.0)
+                    << "n=" << n << " (" << i << "," << j << ")";
         }
     }
 }
@@ -175,8 +181,8 @@ TEST(Zerlegung, EveryScaleGivesTheDecompositionOfTheUnscaledMatrix) {
     const double gut[n] = {1, 1.5, 2, 2.5, 3, 4}, schlecht[n] = {1, 1e-3, 1e-5, 1e-8, 1e-10, 1e-12};
     // Wilson's matrix beside a 2 x 2 block: small integers, so that even the
     // subnormal copy is exact.
-    const double wilson[] = {10, 7, 8, 7, 0, 0, 7, 5, 6, 5, 0, 0, 8, 6, 10, 9, 0, 0,
-                             7, 5, 9, 10, 0, 0, 0, 0, 0, 0, 3, 1, 0, 0, 0, 0, 1, 3};
+    const double wilson[] = {10, 7, 8, 7,  0, 0, 7, 5, 6, 5, 0, 0, 8, 6, 10, 9, 0, 0,
+                             7,  5, 9, 10, 0, 0, 0, 0, 0, 0, 3, 1, 0, 0, 0,  0, 1, 3};
     struct Matrixfall {
         const char *name;
         std::vector<double> a;
@@ -211,7 +217,8 @@ TEST(Zerlegung, EveryScaleGivesTheDecompositionOfTheUnscaledMatrix) {
                     EXPECT_TRUE(bitgleich(ist, soll)) << "eigenvalue " << i;
                 }
                 EXPECT_LE(std::fabs(ist - soll), 4 * ulp_a) << "eigenvalue " << i;
-                for (int j = 0; exakt && j < n; ++j) EXPECT_TRUE(bitgleich(z.z(j, i), basis.z(j, i))) << j << ", " << i;
+                for (int j = 0; exakt && j < n; ++j)
+                    EXPECT_TRUE(bitgleich(z.z(j, i), basis.z(j, i))) << j << ", " << i;
             }
             // Residuals at the scale 2^-exponent, where the copy and d are normal again.
             double fehler_a = 0, fehler_o = 0, norm = 0;

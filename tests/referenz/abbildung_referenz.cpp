@@ -6,7 +6,6 @@
 
 namespace referenz {
 
-
 double get_Pi() { return std::acos(-1.0); }
 
 double map_Box(double y, double lo, double hi) {

@@ -9,8 +9,6 @@
 
 namespace referenz {
 
-
-
 namespace {
 
 const double Schrittweite_Obergrenze = 0.1;

@@ -2,9 +2,7 @@
 // compared against bit for bit.  Do not optimise.
 #include "referenz/referenz.h"
 
-
 namespace referenz {
-
 
 void make_Nachkommen() {
     Strategiezustand &z = Zustand;

@@ -7,8 +7,6 @@
 
 namespace referenz {
 
-
-
 namespace {
 
 const int Standard_Nachkommen = 10;
@@ -16,17 +14,17 @@ const int Standard_Nachkommen = 10;
 // The run's storage, by shape, so that allocation and release walk the
 // same lists.
 Matrix *const Spaltenvektoren[] = {
-    &Zustand.Mittel_y_alt, &Zustand.Mittel_std, &Zustand.Mittel_w, &Zustand.Mittel_y,
-    &Zustand.Pfad_c, &Zustand.Pfad_sigma, &Zustand.BesteNachkommen,
+    &Zustand.Mittel_y_alt, &Zustand.Mittel_std, &Zustand.Mittel_w,        &Zustand.Mittel_y,
+    &Zustand.Pfad_c,       &Zustand.Pfad_sigma, &Zustand.BesteNachkommen,
 };
 Matrix *const Quadratmatrizen[] = {
-    &Zustand.Eigenvektoren, &Zustand.Eigenwurzeln, &Zustand.Kovarianz,
-    &Zustand.Produkt_BD, &Zustand.Hilfsmatrix_P, &Zustand.Hilfsmatrix_A,
+    &Zustand.Eigenvektoren, &Zustand.Eigenwurzeln,  &Zustand.Kovarianz,
+    &Zustand.Produkt_BD,    &Zustand.Hilfsmatrix_P, &Zustand.Hilfsmatrix_A,
 };
 Vektor *const Vektoren[] = {
-    &Zustand.Startwert, &Zustand.Untergrenze, &Zustand.Obergrenze, &Zustand.Reservewerte,
-    &Zustand.Startstreuung, &Zustand.Hilfsvektor_v, &Zustand.Diagonale_d,
-    &Zustand.Nebendiagonale_e, &Zustand.Summe_w, &Zustand.Summe_std,
+    &Zustand.Startwert,     &Zustand.Untergrenze,   &Zustand.Obergrenze,  &Zustand.Reservewerte,
+    &Zustand.Startstreuung, &Zustand.Hilfsvektor_v, &Zustand.Diagonale_d, &Zustand.Nebendiagonale_e,
+    &Zustand.Summe_w,       &Zustand.Summe_std,
 };
 
 bool alle_endlich(const double *werte, int n) {
@@ -43,8 +41,8 @@ bool pruefe_Startwerte(const Startwerte &w) {
         w.Startstreuung == nullptr)
         return false;
     const int n = w.AnzahlParameter;
-    return alle_endlich(w.Startwert, n) && alle_endlich(w.Untergrenze, n) &&
-           alle_endlich(w.Obergrenze, n) && alle_endlich(w.Startstreuung, n);
+    return alle_endlich(w.Startwert, n) && alle_endlich(w.Untergrenze, n) && alle_endlich(w.Obergrenze, n) &&
+           alle_endlich(w.Startstreuung, n);
 }
 
 void free_Laufspeicher() {
@@ -186,8 +184,7 @@ int start_Lauf(const Startwerte &werte, std::uint32_t seed) {
     Strategiezustand &z = Zustand;
     if (z.Lauf_aktiv != 0) return 0;
     if (z.AnzahlMaximaleNachkommen < 0 || !pruefe_Startwerte(werte)) return 0;
-    const int lambda = z.AnzahlMaximaleNachkommen != 0 ? z.AnzahlMaximaleNachkommen
-                                                       : Standard_Nachkommen;
+    const int lambda = z.AnzahlMaximaleNachkommen != 0 ? z.AnzahlMaximaleNachkommen : Standard_Nachkommen;
     // A failed start leaves the state as the last run left it.
     const int n_vorher = z.AnzahlParameter;
     const int lambda_vorher = z.AnzahlNachkommen;

@@ -6,8 +6,6 @@
 
 namespace referenz {
 
-
-
 void seed_Zufall(std::uint32_t seed) { Zustand.Zufall = seed; }
 
 int next_Zufall() {

@@ -29,11 +29,11 @@ struct Strategiezustand {
 
     // Copies of the host's arrays (box space).
     Vektor Startwert;
-    Vektor Untergrenze;            // reached at angle -pi/2
-    Vektor Obergrenze;             // reached at angle +pi/2
-    Vektor Reservewerte;           // kept, takes no part in the search
+    Vektor Untergrenze;   // reached at angle -pi/2
+    Vektor Obergrenze;    // reached at angle +pi/2
+    Vektor Reservewerte;  // kept, takes no part in the search
     Vektor Startstreuung;
-    void **Parameterzeiger;        // stored, never dereferenced
+    void **Parameterzeiger;  // stored, never dereferenced
 
     // N x 1, angle space.
     Matrix Mittel_y;
@@ -42,28 +42,28 @@ struct Strategiezustand {
     Matrix Mittel_std;
     Matrix Pfad_c;
     Matrix Pfad_sigma;
-    Matrix BesteNachkommen;        // selection list, indices stored as doubles
+    Matrix BesteNachkommen;  // selection list, indices stored as doubles
 
     // N x N.
-    Matrix Kovarianz;              // C
-    Matrix Eigenvektoren;          // B, one eigenvector per column
-    Matrix Eigenwurzeln;           // D, diagonal
+    Matrix Kovarianz;      // C
+    Matrix Eigenvektoren;  // B, one eigenvector per column
+    Matrix Eigenwurzeln;   // D, diagonal
 
-    Nachkommen *Nachkommen_intern; // lambda records, angle space
-    Nachkommen *Nachkommen_extern; // lambda records, box space, handed to the host
+    Nachkommen *Nachkommen_intern;  // lambda records, angle space
+    Nachkommen *Nachkommen_extern;  // lambda records, box space, handed to the host
 
     // Working storage of a generation and of an adaptation step, kept with
     // the run so that a step never allocates and so cannot fail half-way.
-    Matrix Produkt_BD;             // N x N: B * D, the same for a whole generation
-    Matrix Hilfsmatrix_P;          // N x N: outer product, then the symmetrised C
-    Matrix Hilfsmatrix_A;          // N x N: the matrix being decomposed
-    Vektor Hilfsvektor_v;          // N: B * Mittel_std
-    Vektor Diagonale_d;            // N: eigenvalues
-    Vektor Nebendiagonale_e;       // N: off-diagonal of the tridiagonal form
-    Vektor Summe_w;                // N: sums of the recombined offspring
+    Matrix Produkt_BD;        // N x N: B * D, the same for a whole generation
+    Matrix Hilfsmatrix_P;     // N x N: outer product, then the symmetrised C
+    Matrix Hilfsmatrix_A;     // N x N: the matrix being decomposed
+    Vektor Hilfsvektor_v;     // N: B * Mittel_std
+    Vektor Diagonale_d;       // N: eigenvalues
+    Vektor Nebendiagonale_e;  // N: off-diagonal of the tridiagonal form
+    Vektor Summe_w;           // N: sums of the recombined offspring
     Vektor Summe_std;
 
-    std::uint32_t Zufall;          // state of the uniform generator
+    std::uint32_t Zufall;  // state of the uniform generator
 };
 
 extern Strategiezustand Zustand;

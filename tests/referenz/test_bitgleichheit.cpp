@@ -45,14 +45,15 @@ TEST(Bitgleichheit, PythagAgreesOnEverySpecialPair) {
     for (double x : werte)
         for (double y : werte) {
             const double a = pythag(x, y), b = referenz::pythag(x, y);
-            EXPECT_TRUE(gleich(a, b) && std::signbit(a) == std::signbit(b)) << x << ", " << y << ": " << a << " " << b;
+            EXPECT_TRUE(gleich(a, b) && std::signbit(a) == std::signbit(b))
+                << x << ", " << y << ": " << a << " " << b;
         }
 }
 
 // The kernel set of the parameter for the test, the one chosen before it
 // again afterwards.
 class Kernpfadgleichheit : public testing::TestWithParam<Kernpfad> {
-protected:
+  protected:
     void SetUp() override {
         if (!force_Kernpfad(GetParam())) GTEST_SKIP() << fehlt_Kernpfad(GetParam());
     }
@@ -114,10 +115,10 @@ int vergleiche_Laeufe(int n) {
         const Nachkommen &b = r.Nachkommen_intern[k];
         abweichungen += !gleich(a.Q, b.Q);
         for (int i = 0; i < n; ++i)
-            abweichungen += !gleich(a.y[i][0], b.y[i][0]) + !gleich(a.w[i][0], b.w[i][0]) +
-                            !gleich(a.std[i][0], b.std[i][0]) +
-                            !gleich(s.Box_y[k * n + i],
-                                    referenz::map_Box(b.y[i][0], r.Untergrenze[i], r.Obergrenze[i]));
+            abweichungen +=
+                !gleich(a.y[i][0], b.y[i][0]) + !gleich(a.w[i][0], b.w[i][0]) +
+                !gleich(a.std[i][0], b.std[i][0]) +
+                !gleich(s.Box_y[k * n + i], referenz::map_Box(b.y[i][0], r.Untergrenze[i], r.Obergrenze[i]));
     }
     return abweichungen;
 }
@@ -128,9 +129,9 @@ TEST_P(Kernpfadgleichheit, RunsGiveTheSameGenerationsAndStates) {
     struct Fall {
         int n, lambda, generationen;
         double streuung;
-    } faelle[] = {{1, 0, 40, 1},     {2, 0, 200, 1},   {3, 15, 150, 1},       {5, 4, 150, 1},
-                  {10, 0, 200, 1},   {30, 0, 60, 1},   {100, 0, 12, 1},       {200, 12, 4, 1},
-                  {2, 0, 4000, 1},   {10, 0, 200, 1e-100}, {3, 0, 200, 1e-160}};
+    } faelle[] = {{1, 0, 40, 1},   {2, 0, 200, 1},       {3, 15, 150, 1},    {5, 4, 150, 1},
+                  {10, 0, 200, 1}, {30, 0, 60, 1},       {100, 0, 12, 1},    {200, 12, 4, 1},
+                  {2, 0, 4000, 1}, {10, 0, 200, 1e-100}, {3, 0, 200, 1e-160}};
     for (const Fall &f : faelle) {
         const int n = f.n;
         std::vector<double> x(n), lo(n), hi(n), s(n);

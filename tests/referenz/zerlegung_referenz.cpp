@@ -7,12 +7,11 @@
 
 namespace referenz {
 
-
 namespace {
 // This decimal constant, not the machine epsilon: the tolerance it gives is
 // part of where the iteration stops.
 const double Eps = 2.22e-16;
-}
+}  // namespace
 
 double pythag(double x, double y) {
     const double ax = std::fabs(x);

@@ -24,9 +24,9 @@ const double Inf = std::numeric_limits<double>::infinity();
 
 struct Fall {
     std::string name;
-    bool mit_lauf;                   // a run (N = 3, lambda = 10) is active before the call
-    std::function<int()> aufruf;     // the bad call; its result must be 0
-    bool eigener_lauf = false;       // the call starts and checks a run of its own
+    bool mit_lauf;                // a run (N = 3, lambda = 10) is active before the call
+    std::function<int()> aufruf;  // the bad call; its result must be 0
+    bool eigener_lauf = false;    // the call starts and checks a run of its own
 };
 
 std::vector<Fall> Verweigerungen() {
@@ -105,7 +105,8 @@ std::vector<Fall> Verweigerungen() {
                      }});
     }
     // A run of one offspring: the list still names offspring 1 first.
-    f.push_back({"empty report naming an offspring beyond lambda", false, [] {
+    f.push_back({"empty report naming an offspring beyond lambda", false,
+                 [] {
                      set_AnzahlMaximaleNachkommen(1);
                      const int gestartet = start_Exportlauf(beispiel_Lauf(3));
                      set_AnzahlMaximaleNachkommen(0);
@@ -124,7 +125,8 @@ std::vector<Fall> Verweigerungen() {
                                                       {"Q", get_Nachkommen_Q}};
     for (const auto &z : zugriffe) {
         Lies lies = z.second;
-        f.push_back({std::string("get_Nachkommen_") + z.first + " into null", true, [lies] { return lies(nullptr, 0); }});
+        f.push_back({std::string("get_Nachkommen_") + z.first + " into null", true,
+                     [lies] { return lies(nullptr, 0); }});
         f.push_back({std::string("get_Nachkommen_") + z.first + " without a run", false, [lies] {
                          double v[3];
                          return lies(v, 0);
@@ -165,9 +167,9 @@ TEST(Fehleingaben, RefusedCallsChangeNothing) {
 // Inputs the library mends: the call succeeds and the run stays finite,
 // inside the box, with its step size in (0, 0.1].
 enum class Wirt {
-    Fest,     // 20 times the given report
-    Zufall,   // a few thousand generations ranked at random
-    Kugel,    // ranked by a sphere in the box: the run converges, its mean freezes
+    Fest,    // 20 times the given report
+    Zufall,  // a few thousand generations ranked at random
+    Kugel,   // ranked by a sphere in the box: the run converges, its mean freezes
 };
 
 struct Heilung {
@@ -180,9 +182,12 @@ struct Heilung {
 
 std::vector<Heilung> Heilungen() {
     std::vector<Heilung> f = {
-        {"equal bounds fix the parameter", [](Laufdaten &d) { d.Untergrenze[1] = d.Obergrenze[1] = d.Startwert[1] = 2.5; },
-         {0}, 1},
-        {"start on a bound that rounds past it", [](Laufdaten &d) {
+        {"equal bounds fix the parameter",
+         [](Laufdaten &d) { d.Untergrenze[1] = d.Obergrenze[1] = d.Startwert[1] = 2.5; },
+         {0},
+         1},
+        {"start on a bound that rounds past it",
+         [](Laufdaten &d) {
              d.Untergrenze[0] = 0.1;
              d.Obergrenze[0] = 0.3;
              d.Startwert[0] = 0.1;
@@ -190,14 +195,17 @@ std::vector<Heilung> Heilungen() {
              d.Obergrenze[2] = 0.7;
              d.Startwert[2] = 0.7;
          },
-         {0}, 1},
+         {0},
+         1},
         {"start outside the box", [](Laufdaten &d) { d.Startwert[0] = d.Obergrenze[0] + 5; }, {0}, 1},
         {"reversed bounds", [](Laufdaten &d) { std::swap(d.Untergrenze[1], d.Obergrenze[1]); }, {0}, 1},
-        {"no spare values and pointers", [](Laufdaten &d) {
+        {"no spare values and pointers",
+         [](Laufdaten &d) {
              d.Reservewerte.clear();
              d.Parameterzeiger.clear();
          },
-         {0}, 1},
+         {0},
+         1},
         {"whole ranking of more than N", [](Laufdaten &) {}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 10},
         {"report count beyond the indices' N slots", [](Laufdaten &) {}, {1, 2, 3, 4, 5}, 5},
         {"negative report count", [](Laufdaten &) {}, {}, -3},
@@ -219,12 +227,15 @@ std::vector<Heilung> Heilungen() {
         for (Wirt w : {Wirt::Zufall, Wirt::Kugel}) {
             const std::vector<double> streuung = s.second;
             const bool gemischt = streuung[1] == 1;
-            f.push_back({std::string("spreads ") + s.first + (w == Wirt::Zufall ? ", random ranking" : ", sphere"),
-                         [streuung, gemischt](Laufdaten &d) {
-                             d.Startstreuung = streuung;
-                             if (gemischt) d.Startwert[0] = (d.Untergrenze[0] + d.Obergrenze[0]) / 2;
-                         },
-                         {}, 0, w});
+            f.push_back(
+                {std::string("spreads ") + s.first + (w == Wirt::Zufall ? ", random ranking" : ", sphere"),
+                 [streuung, gemischt](Laufdaten &d) {
+                     d.Startstreuung = streuung;
+                     if (gemischt) d.Startwert[0] = (d.Untergrenze[0] + d.Obergrenze[0]) / 2;
+                 },
+                 {},
+                 0,
+                 w});
         }
     return f;
 }
@@ -252,40 +263,41 @@ TEST(Fehleingaben, MendedInputsGiveFiniteRuns) {
     // host ranking by the candidates takes more than one.
     for (const Heilung &f : Heilungen())
         for (unsigned int seed : {20261224u, 1u, 2u, 3u}) {
-        if (f.wirt == Wirt::Fest && seed != 20261224u) continue;
-        SCOPED_TRACE(f.name + ", seed " + std::to_string(seed));
-        Laufdaten d = beispiel_Lauf(3);
-        f.eingabe(d);
-        ASSERT_EQ(set_Saatwert(seed), 1);
-        const bool ohne = d.Reservewerte.empty();
-        const int gestartet = ohne ? set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(),
-                                                    nullptr, d.Startstreuung.data(), nullptr, 3)
-                                   : start_Exportlauf(d);
-        ASSERT_EQ(gestartet, 1);
-        std::uint32_t zufall = 12345;
-        const int generationen = f.wirt == Wirt::Fest ? 20 : 3000;
-        int fehler = 0;
-        for (int g = 0; g < generationen && fehler == 0; ++g) {
-            if (f.wirt == Wirt::Fest) {
-                ASSERT_EQ(set_BesteNachkommen(f.rang.empty() ? nullptr : f.rang.data(), f.count), 1);
-            } else {
-                const std::vector<int> rang = rangfolge(f.wirt, d, zufall);
-                ASSERT_EQ(set_BesteNachkommen(rang.data(), 10), 1);
-            }
-            const double sigma = get_Schrittweite();
-            fehler += !(sigma > 0 && sigma <= 0.1);
-            std::vector<double> y(3);
-            for (int row = 0; row < 10; ++row) {
-                ASSERT_EQ(get_Nachkommen_y(y.data(), row), 1);
-                for (int i = 0; i < 3; ++i) {
-                    const double lo = std::fmin(d.Untergrenze[i], d.Obergrenze[i]);
-                    const double hi = std::fmax(d.Untergrenze[i], d.Obergrenze[i]);
-                    fehler += !(std::isfinite(y[i]) && y[i] >= lo && y[i] <= hi);
+            if (f.wirt == Wirt::Fest && seed != 20261224u) continue;
+            SCOPED_TRACE(f.name + ", seed " + std::to_string(seed));
+            Laufdaten d = beispiel_Lauf(3);
+            f.eingabe(d);
+            ASSERT_EQ(set_Saatwert(seed), 1);
+            const bool ohne = d.Reservewerte.empty();
+            const int gestartet =
+                ohne ? set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(), nullptr,
+                                      d.Startstreuung.data(), nullptr, 3)
+                     : start_Exportlauf(d);
+            ASSERT_EQ(gestartet, 1);
+            std::uint32_t zufall = 12345;
+            const int generationen = f.wirt == Wirt::Fest ? 20 : 3000;
+            int fehler = 0;
+            for (int g = 0; g < generationen && fehler == 0; ++g) {
+                if (f.wirt == Wirt::Fest) {
+                    ASSERT_EQ(set_BesteNachkommen(f.rang.empty() ? nullptr : f.rang.data(), f.count), 1);
+                } else {
+                    const std::vector<int> rang = rangfolge(f.wirt, d, zufall);
+                    ASSERT_EQ(set_BesteNachkommen(rang.data(), 10), 1);
                 }
+                const double sigma = get_Schrittweite();
+                fehler += !(sigma > 0 && sigma <= 0.1);
+                std::vector<double> y(3);
+                for (int row = 0; row < 10; ++row) {
+                    ASSERT_EQ(get_Nachkommen_y(y.data(), row), 1);
+                    for (int i = 0; i < 3; ++i) {
+                        const double lo = std::fmin(d.Untergrenze[i], d.Obergrenze[i]);
+                        const double hi = std::fmax(d.Untergrenze[i], d.Obergrenze[i]);
+                        fehler += !(std::isfinite(y[i]) && y[i] >= lo && y[i] <= hi);
+                    }
+                }
+                EXPECT_EQ(fehler, 0) << "generation " << get_GenerationNummer() << ", sigma " << sigma;
             }
-            EXPECT_EQ(fehler, 0) << "generation " << get_GenerationNummer() << ", sigma " << sigma;
-        }
-        freeDll();
+            freeDll();
         }
 }
 

@@ -16,7 +16,7 @@
 #include "hilfen/zustandsbild.h"
 #include "kavrex.h"
 #if defined(KAVREX_TEST_KERNPFAD)
-#include "hilfen/kernpfade.h"
+#  include "hilfen/kernpfade.h"
 #endif
 
 namespace {
@@ -68,7 +68,7 @@ struct Satzpuffer {
 const double Q_erwartet = 485165195.4097903;  // e^20
 
 class Nachkommenzugriff : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
 #if defined(KAVREX_TEST_KERNPFAD)
         // This program runs a build of the library fixed to one kernel set.
@@ -129,8 +129,7 @@ TEST_F(Nachkommenzugriff, RowsServedAreThoseBelowLambdaAndBelowTen) {
         ASSERT_EQ(start_Exportlauf(beispiel_Lauf(n)), 1);
         EXPECT_EQ(get_AnzahlMaximaleNachkommen(), 10);
         for (const Zugriff &z : Zugriffe)
-            for (int zeile : {-1, 0, f.lambda - 1, f.lambda, f.lambda + 1, 9, 10, 11, INT_MAX,
-                              INT_MIN}) {
+            for (int zeile : {-1, 0, f.lambda - 1, f.lambda, f.lambda + 1, 9, 10, 11, INT_MAX, INT_MIN}) {
                 SCOPED_TRACE(testing::Message() << z.name << ", row " << zeile);
                 const bool bedient = zeile >= 0 && zeile < f.lambda && zeile < 10;
                 Puffer p(n);
@@ -272,8 +271,8 @@ TEST_F(Nachkommenzugriff, RecordLayoutIsNaturallyAligned) {
 
 TEST_F(Nachkommenzugriff, MissingSpareValuesAndPointersAreAccepted) {
     const Laufdaten d = beispiel_Lauf(2);
-    EXPECT_EQ(set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(),
-                             nullptr, d.Startstreuung.data(), nullptr, 2),
+    EXPECT_EQ(set_Startwerte(d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(), nullptr,
+                             d.Startstreuung.data(), nullptr, 2),
               1);
     Puffer p(2);
     EXPECT_EQ(get_Nachkommen_y(p.daten(), 9), 1);

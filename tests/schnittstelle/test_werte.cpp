@@ -32,7 +32,7 @@ TEST(Werte, HeaderVersionMacrosAgreeWithTheLibrary) {
 // Hosts compare the number in the preprocessor, so it must be a plain
 // integer constant there.
 #if !(KAVREX_VERNUM >= 0x01000000)
-#error "KAVREX_VERNUM is no integer constant for #if"
+#  error "KAVREX_VERNUM is no integer constant for #if"
 #endif
 
 TEST(Werte, OffspringCountIsEchoedButRowsServedStayTen) {
@@ -65,9 +65,15 @@ const Druckfall Druckfaelle[] = {
     {"one row", {{1.5, -2.0}}, false, 1, 2, "MatrixDimension: 1x2\n1.500(0,0)  -2.000(0,1)  \n"},
     {"two rows",
      {{0.0, 12.3456}, {-0.0004, 1234567.0}},
-     false, 2, 2,
+     false,
+     2,
+     2,
      "MatrixDimension: 2x2\n0.000(0,0)  12.346(0,1)  \n-0.000(1,0)  1234567.000(1,1)  \n"},
-    {"part of a larger matrix", {{1, 2, 3}, {4, 5, 6}}, false, 1, 2,
+    {"part of a larger matrix",
+     {{1, 2, 3}, {4, 5, 6}},
+     false,
+     1,
+     2,
      "MatrixDimension: 1x2\n1.000(0,0)  2.000(0,1)  \n"},
     {"no rows", {{1, 2, 3, 4, 5}}, false, 0, 5, "MatrixDimension: 0x5\n"},
     {"no columns", {{1}, {2}}, false, 2, 0, "MatrixDimension: 2x0\n\n\n"},
@@ -75,7 +81,11 @@ const Druckfall Druckfaelle[] = {
     {"negative rows", {{1, 2, 3}}, false, -1, 3, "MatrixDimension: -1x3\n"},
     {"negative columns", {{1, 2}}, false, 2, -1, "MatrixDimension: 2x-1\n"},
     // 1.0005 is stored as 1.000499999...: three decimals round it down.
-    {"rounding to three decimals", {{1.0005, 2.0005}}, false, 1, 2,
+    {"rounding to three decimals",
+     {{1.0005, 2.0005}},
+     false,
+     1,
+     2,
      "MatrixDimension: 1x2\n1.000(0,0)  2.001(0,1)  \n"},
 };
 

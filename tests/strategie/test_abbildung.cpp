@@ -11,9 +11,7 @@ namespace {
 
 const double Pi = 3.141592653589793;
 
-TEST(Abbildung, PiIsTheArcCosineOfMinusOne) {
-    EXPECT_TRUE(bitgleich(get_Pi(), Pi));
-}
+TEST(Abbildung, PiIsTheArcCosineOfMinusOne) { EXPECT_TRUE(bitgleich(get_Pi(), Pi)); }
 
 struct Winkelfall {
     const char *name;

@@ -20,7 +20,7 @@ const std::uint32_t Seed = 4711;
 // A run in [0, 10]^n starting at 3 with the given spreads, and the state it
 // leaves behind cleaned up.
 class Schritt : public testing::Test {
-protected:
+  protected:
     void starte(int n, double streuung = 1.0, int lambda = 0) {
         Zustand.AnzahlMaximaleNachkommen = lambda;
         std::vector<double> x(n, 3.0), lo(n, 0.0), hi(n, 10.0), s(n, streuung);
@@ -39,7 +39,8 @@ std::vector<double> bild() {
     const Strategiezustand &z = Zustand;
     const int n = z.AnzahlParameter;
     std::vector<double> b = {z.Schrittweite, static_cast<double>(z.GenerationNummer)};
-    for (Vektor v : {z.Mittel_y, z.Mittel_y_alt, z.Mittel_w, z.Mittel_std, z.Pfad_c, z.Pfad_sigma, z.BesteNachkommen, z.Eigenwurzeln})
+    for (Vektor v : {z.Mittel_y, z.Mittel_y_alt, z.Mittel_w, z.Mittel_std, z.Pfad_c, z.Pfad_sigma,
+                     z.BesteNachkommen, z.Eigenwurzeln})
         for (int i = 0; i < n; ++i) b.push_back(v[i]);
     for (const double *m : {z.Kovarianz, z.Eigenvektoren})
         for (int i = 0; i < n * n; ++i) b.push_back(m[i]);
@@ -233,7 +234,8 @@ bool generation_endlich() {
     const Strategiezustand &z = Zustand;
     for (int k = 0; k < z.AnzahlNachkommen; ++k)
         for (int i = 0; i < z.AnzahlParameter; ++i)
-            if (!std::isfinite(z.Nachkommen_intern[k].y[i][0]) || !std::isfinite(z.Nachkommen_intern[k].w[i][0]))
+            if (!std::isfinite(z.Nachkommen_intern[k].y[i][0]) ||
+                !std::isfinite(z.Nachkommen_intern[k].w[i][0]))
                 return false;
     return std::isfinite(z.Schrittweite);
 }

@@ -32,8 +32,12 @@ inline double lies_B(const double *m, int i, int j) { return m[j * Zustand.Anzah
 inline double lies_D(const double *d, int i, int j) { return i == j ? d[i] : 0.0; }
 
 Startwerte als_Startwerte(const Laufdaten &d) {
-    return {d.Startwert.data(),     d.Untergrenze.data(),     d.Obergrenze.data(),
-            d.Reservewerte.data(),  d.Startstreuung.data(),   d.Parameterzeiger.data(),
+    return {d.Startwert.data(),
+            d.Untergrenze.data(),
+            d.Obergrenze.data(),
+            d.Reservewerte.data(),
+            d.Startstreuung.data(),
+            d.Parameterzeiger.data(),
             d.N()};
 }
 
@@ -78,7 +82,7 @@ testing::AssertionResult alle_bitgleich(const Generation &a, const Generation &b
 }
 
 class Lauf : public testing::Test {
-protected:
+  protected:
     void SetUp() override { end_Lauf(); }
     void TearDown() override {
         set_Speicherfehler(0);
@@ -101,10 +105,9 @@ protected:
             z.AnzahlParameter == 5 && z.AnzahlNachkommen == 6 && z.Zufall == 0xC0FFEEu &&
             z.Nachkommen_intern == nullptr && z.Mittel_y == nullptr && z.Startwert == nullptr)
             return testing::AssertionSuccess();
-        return testing::AssertionFailure()
-               << "run " << z.Lauf_aktiv << ", generation " << z.GenerationNummer << ", sigma "
-               << z.Schrittweite << ", N " << z.AnzahlParameter << ", lambda "
-               << z.AnzahlNachkommen << ", generator " << z.Zufall;
+        return testing::AssertionFailure() << "run " << z.Lauf_aktiv << ", generation " << z.GenerationNummer
+                                           << ", sigma " << z.Schrittweite << ", N " << z.AnzahlParameter
+                                           << ", lambda " << z.AnzahlNachkommen << ", generator " << z.Zufall;
     }
 };
 
@@ -237,7 +240,8 @@ TEST_F(Lauf, EachGenerationDrawsTwoUniformsPerDeviate) {
         ASSERT_EQ(starte(beispiel_Lauf(f.n), 99), 1);
         referenz::seed_Zufall(99);
         for (int i = 0; i < f.zuege; ++i) referenz::next_Zufall();
-        EXPECT_EQ(next_Zufall(Zustand.Zufall), referenz::next_Zufall()) << "N " << f.n << ", lambda " << f.lambda;
+        EXPECT_EQ(next_Zufall(Zustand.Zufall), referenz::next_Zufall())
+            << "N " << f.n << ", lambda " << f.lambda;
         end_Lauf();
     }
 }
@@ -328,14 +332,15 @@ std::vector<Verweigerung> Verweigerungen() {
         {"null Untergrenze", [](Laufdaten &, Startwerte &w) { w.Untergrenze = nullptr; }},
         {"null Obergrenze", [](Laufdaten &, Startwerte &w) { w.Obergrenze = nullptr; }},
         {"null Startstreuung", [](Laufdaten &, Startwerte &w) { w.Startstreuung = nullptr; }},
-        {"offspring count -1",
-         [](Laufdaten &, Startwerte &) { Zustand.AnzahlMaximaleNachkommen = -1; }},
+        {"offspring count -1", [](Laufdaten &, Startwerte &) { Zustand.AnzahlMaximaleNachkommen = -1; }},
         {"offspring count INT_MIN",
          [](Laufdaten &, Startwerte &) { Zustand.AnzahlMaximaleNachkommen = INT_MIN; }},
         // Finite arguments whose arithmetic overflows would give an infinite
         // or not-a-number run from generation 1 on.
         {"fixed parameter at 1e308",
-         [](Laufdaten &d, Startwerte &) { d.Startwert.back() = d.Untergrenze.back() = d.Obergrenze.back() = 1e308; }},
+         [](Laufdaten &d, Startwerte &) {
+             d.Startwert.back() = d.Untergrenze.back() = d.Obergrenze.back() = 1e308;
+         }},
         {"box [-1e308, 1e308]",
          [](Laufdaten &d, Startwerte &) {
              d.Startwert.back() = 0;
@@ -358,10 +363,9 @@ std::vector<Verweigerung> Verweigerungen() {
         {"Untergrenze", &Laufdaten::Untergrenze},
         {"Obergrenze", &Laufdaten::Obergrenze},
         {"Startstreuung", &Laufdaten::Startstreuung}};
-    const std::pair<const char *, double> werte[] = {
-        {"NaN", std::numeric_limits<double>::quiet_NaN()},
-        {"+inf", std::numeric_limits<double>::infinity()},
-        {"-inf", -std::numeric_limits<double>::infinity()}};
+    const std::pair<const char *, double> werte[] = {{"NaN", std::numeric_limits<double>::quiet_NaN()},
+                                                     {"+inf", std::numeric_limits<double>::infinity()},
+                                                     {"-inf", -std::numeric_limits<double>::infinity()}};
     for (const auto &feld : felder)
         for (const auto &wert : werte) {
             auto glied = feld.second;
