@@ -216,14 +216,16 @@ void Stichprobe_Referenz(benchmark::State &state) {
 // The library's own sampling, reached through the core.
 #include "strategie/generation.h"
 #include "strategie/lauf.h"
+#include "strategie/zustand.h"
 
 namespace {
 void Stichprobe_Kavrex(benchmark::State &state) {
     Host h(static_cast<int>(state.range(0)));
     const Startwerte w = {h.x0.data(), h.lo.data(), h.hi.data(), nullptr, h.s.data(), nullptr, h.n};
-    start_Lauf(w, 1);
-    for (auto _ : state) make_Nachkommen();
-    end_Lauf();
+    Strategiezustand z = {};
+    start_Lauf(z, w, 1);
+    for (auto _ : state) make_Nachkommen(z);
+    end_Lauf(z);
 }
 }  // namespace
 

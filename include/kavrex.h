@@ -19,15 +19,22 @@
  *      get_GenerationNummer may be read at any point in between.
  *   4. freeDll() ends the run; a new set_Startwerte may follow.
  *
- * One call at a time
- *   The library keeps exactly one run in module-wide state and takes no
- *   locks.  Call it from one thread at a time; concurrent calls are outside
- *   the contract.  Nothing calls back into the host.
+ * Runs and threads
+ *   The fourteen original functions (ordinals 1 to 14, the interface the
+ *   library has always had) and the seed pair work on one run the library
+ *   keeps itself, the default run.  For more runs at once a host makes run
+ *   objects (new_Lauf, below) and calls the twins with the suffix _r, which
+ *   take the object first.  Different objects, and the default run, may be
+ *   used from different threads at the same time; the library takes no lock.
+ *   One object (and the default run) is used by one thread at a time, as a
+ *   zlib stream is: the host serialises calls on the same object.  Nothing
+ *   calls back into the host.
  *
  * Results
  *   Functions of a run return an int: 1 when the call was carried out, 0 when
- *   it was refused (no run, a run already active, a row out of range, or an
- *   argument the library cannot work with).  A refused call changes nothing.
+ *   it was refused (no run, a run already active, a row out of range, a NULL
+ *   run object, or an argument the library cannot work with).  A refused
+ *   call changes nothing.
  *   The library writes no messages and sets no error code.
  *
  * Calling convention
@@ -287,6 +294,70 @@ KAVREX_API int KAVREX_CALL set_Saatwert(unsigned int seed);
  * after freeDll the last run's; 0 before the first run.
  */
 KAVREX_API unsigned int KAVREX_CALL get_Saatwert(void);
+
+/* ---------------------------------------------------------------------
+ * Run objects (ordinals 17 to 32): any number of runs in one process.
+ *
+ * From the default run to objects: a host that calls
+ *     set_Startwerte(...); get_Nachkommen_y(y, k); set_BesteNachkommen(r, n);
+ *     freeDll();
+ * runs the same search on an object of its own with
+ *     KavrexLauf *lauf = new_Lauf();
+ *     set_Startwerte_r(lauf, ...); get_Nachkommen_y_r(lauf, y, k);
+ *     set_BesteNachkommen_r(lauf, r, n); freeDll_r(lauf);
+ *     free_Lauf(lauf);
+ * Each twin has the arguments, results, refusals and behaviour of the
+ * function it is named after, for that object alone: its own offspring
+ * count setting, seed, generation count and step size.  An object seeded S
+ * proposes the generations the default run seeded S proposes, bit for bit.
+ * With a NULL object every twin refuses: 0 (0.0 for get_Schrittweite_r), no
+ * output written; freeDll_r and free_Lauf do nothing.
+ *
+ * Seeds of objects: a start without set_Saatwert_r for it takes the
+ * calendar time in seconds plus k * 0x9E3779B9 (mod 2^32), k counting such
+ * starts of objects in the process (1, 2, ...), so that objects started in
+ * the same second differ; get_Saatwert_r tells the seed, so every run can be
+ * replayed.  (The default run reads the clock alone, as it always has.)
+ *
+ * An object without a run holds only its record: about 400 bytes on 64-bit
+ * targets, 300 on 32-bit ones.  A run adds its storage at set_Startwerte_r
+ * and releases it at freeDll_r or free_Lauf.
+ * ------------------------------------------------------------------- */
+
+/* The opaque run object. */
+typedef struct KavrexLauf KavrexLauf;
+
+/*
+ * A fresh object: no run, the default offspring count, no seed set, seed 0,
+ * generation 0, step size 0.0.  NULL when its memory cannot be had.
+ */
+KAVREX_API KavrexLauf *KAVREX_CALL new_Lauf(void);
+
+/*
+ * Ends the object's run if one is active and releases the object; every
+ * matrix it handed out becomes invalid.  NULL does nothing.
+ */
+KAVREX_API void KAVREX_CALL free_Lauf(KavrexLauf *lauf);
+
+/* The twins, in the order of the functions above. */
+KAVREX_API int KAVREX_CALL get_GenerationNummer_r(const KavrexLauf *lauf);
+KAVREX_API double KAVREX_CALL get_Schrittweite_r(const KavrexLauf *lauf);
+KAVREX_API int KAVREX_CALL get_AnzahlMaximaleNachkommen_r(const KavrexLauf *lauf);
+KAVREX_API int KAVREX_CALL set_AnzahlMaximaleNachkommen_r(KavrexLauf *lauf, int count);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_Startwerte_r(
+    KavrexLauf *lauf, const double *Startwert, const double *Untergrenze, const double *Obergrenze,
+    const double *Reservewerte, const double *Startstreuung, void *const *Parameterzeiger, int AnzahlParameter);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_BesteNachkommen_r(KavrexLauf *lauf, const int *indices,
+                                                                     int count);
+KAVREX_API void KAVREX_CALL freeDll_r(KavrexLauf *lauf);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL get_Nachkommen_y_r(const KavrexLauf *lauf, double *values, int row);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL get_Nachkommen_w_r(const KavrexLauf *lauf, double *values, int row);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL get_Nachkommen_std_r(const KavrexLauf *lauf, double *values,
+                                                                    int row);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL get_Nachkommen_Q_r(const KavrexLauf *lauf, double *value, int row);
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL get_Nachkommen_r(KavrexLauf *lauf, Nachkommen *records);
+KAVREX_API int KAVREX_CALL set_Saatwert_r(KavrexLauf *lauf, unsigned int seed);
+KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
 
 #ifdef __cplusplus
 }

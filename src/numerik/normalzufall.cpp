@@ -6,9 +6,6 @@ namespace {
 
 const int Werte = 32768;
 
-// Filled in the library's floating-point environment, on the first seeding.
-bool Tafeln_gefuellt = false;
-
 double form_Radius(int r1) {
     const double u1 = r1 / 32768.0;
     const double c = 1.0 - u1;  // in [1/32768, 1]: the logarithm stays finite
@@ -26,13 +23,25 @@ double form_Sinus(int r2) {
 double Normalradius[Werte];
 double Normalsinus[Werte];
 
-void fill_Normaltafeln() {
-    if (Tafeln_gefuellt) return;
+namespace {
+
+bool form_Normaltafeln() {
     for (int r = 0; r < Werte; ++r) {
         Normalradius[r] = form_Radius(r);
         Normalsinus[r] = form_Sinus(r);
     }
-    Tafeln_gefuellt = true;
+    return true;
+}
+
+}  // namespace
+
+void fill_Normaltafeln() {
+    // Filled once, on the first seeding, in the library's floating-point
+    // environment.  Runs on other threads may seed at the same moment: the
+    // initialisation of a local static is the one-time set-up that makes
+    // every later reader see the whole tables.
+    static const bool gefuellt = form_Normaltafeln();
+    static_cast<void>(gefuellt);
 }
 
 void seed_Zufall(std::uint32_t &zustand, std::uint32_t seed) {

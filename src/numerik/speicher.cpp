@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 namespace {
-long Anforderungen = 0;  // allocations since the last set_Speicherfehler
-long Fehler_bei = 0;     // the allocation that is to fail; 0 for none
+// The test seam counts per thread: a test that makes an allocation fail
+// never reaches into a run another thread starts at the same time.
+thread_local long Anforderungen = 0;  // allocations since the last set_Speicherfehler
+thread_local long Fehler_bei = 0;     // the allocation that is to fail; 0 for none
 }  // namespace
 
 void *alloc_Speicher(std::size_t count, std::size_t size) {

@@ -16,7 +16,7 @@ void free_Speicher(void *block);
 void *alloc_Speicher_ausgerichtet(std::size_t count, std::size_t size);
 void free_Speicher_ausgerichtet(void *block);
 
-// Test seam: the k-th allocation from now on (1 = the next one) fails; 0
+// Test seam: the calling thread's k-th allocation from now on (1 = the next one) fails; 0
 // switches the failure off.  Returns how many allocations were made since
 // the last call, so that a test can learn how many a routine makes.
 long set_Speicherfehler(long k);

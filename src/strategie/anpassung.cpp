@@ -17,36 +17,34 @@ const double Schrittweite_Obergrenze = 0.1;
 const double Schrittweite_Untergrenze = std::numeric_limits<double>::min();
 
 // The selection list entry i as it will stand after the report.
-int get_Eintrag(const int *indices, int kept, int i) {
-    return i < kept ? indices[i] : static_cast<int>(Zustand.BesteNachkommen[i]);
+int get_Eintrag(const Strategiezustand &z, const int *indices, int kept, int i) {
+    return i < kept ? indices[i] : static_cast<int>(z.BesteNachkommen[i]);
 }
 
-bool check_Auswahl(const int *indices, int kept) {
-    for (int i = 0; i < Zustand.AnzahlEltern; ++i) {
-        const int k = get_Eintrag(indices, kept, i);
-        if (k < 0 || k >= Zustand.AnzahlNachkommen) return false;
+bool check_Auswahl(const Strategiezustand &z, const int *indices, int kept) {
+    for (int i = 0; i < z.AnzahlEltern; ++i) {
+        const int k = get_Eintrag(z, indices, kept, i);
+        if (k < 0 || k >= z.AnzahlNachkommen) return false;
     }
     return true;
 }
 
 }  // namespace
 
-int report_Rangfolge(const int *indices, int count) {
-    Strategiezustand &z = Zustand;
+int report_Rangfolge(Strategiezustand &z, const int *indices, int count) {
     if (z.Lauf_aktiv != 1) return 0;
     if (count > 0 && indices == nullptr) return 0;
     // The list has N slots; a host may well report its whole ranking.
     const int kept = std::clamp(count, 0, z.AnzahlParameter);
-    if (!check_Auswahl(indices, kept)) return 0;
+    if (!check_Auswahl(z, indices, kept)) return 0;
     for (int i = 0; i < kept; ++i) z.BesteNachkommen[i] = indices[i];
-    recombine_Eltern();
-    adapt_Strategie();
-    make_Nachkommen();
+    recombine_Eltern(z);
+    adapt_Strategie(z);
+    make_Nachkommen(z);
     return 1;
 }
 
-void recombine_Eltern() {
-    Strategiezustand &z = Zustand;
+void recombine_Eltern(Strategiezustand &z) {
     const int n = z.AnzahlParameter;
     const int mu = z.AnzahlEltern;
     for (int j = 0; j < n; ++j) {
@@ -76,8 +74,7 @@ void recombine_Eltern() {
 namespace {
 
 // The evolution paths, with B and sigma as they stood before the step.
-void update_Pfade(int n) {
-    Strategiezustand &z = Zustand;
+void update_Pfade(Strategiezustand &z, int n) {
     form_Produkt_Bv(z.Eigenvektoren, z.Mittel_std, n, z.Hilfsvektor_v);
     // The covariance learns from the path as it stood before this step.
     for (int i = 0; i < n; ++i) z.Pfad_c_alt[i] = z.Pfad_c[i];
@@ -96,14 +93,12 @@ void update_Pfade(int n) {
 // C learns from the path as it stood before this step and is then made
 // symmetric again; the result goes to the new C and to the matrix to
 // decompose at once.
-void update_Kovarianz(int n) {
-    Strategiezustand &z = Zustand;
+void update_Kovarianz(Strategiezustand &z, int n) {
     form_Rang_Eins(z.Kovarianz, z.Pfad_c_alt, n, z.Lernrate_cov, z.Hilfsmatrix_P, z.Hilfsmatrix_A);
     std::swap(z.Kovarianz, z.Hilfsmatrix_P);
 }
 
-void update_Schrittweite(int n) {
-    Strategiezustand &z = Zustand;
+void update_Schrittweite(Strategiezustand &z, int n) {
     double quadrate = 0.0;
     for (int i = 0; i < n; ++i) quadrate += z.Pfad_sigma[i] * z.Pfad_sigma[i];
     const double laenge = std::sqrt(quadrate);
@@ -118,12 +113,11 @@ void update_Schrittweite(int n) {
 
 // a holds C.  The decomposition takes a covariance of any size at a scale
 // 2^-2k of its own, so D is 2^k times the roots it gives.
-void decompose_Kovarianz(int n) {
-    Strategiezustand &z = Zustand;
-    Zufallsvorrat vorrat = begin_Vorrat();
+void decompose_Kovarianz(Strategiezustand &z, int n) {
+    Zufallsvorrat vorrat = begin_Vorrat(z);
     const int k = decompose_Matrix(z.Hilfsmatrix_A, n, z.Diagonale_d, z.Nebendiagonale_e, z.Hilfsvektor_g,
                                    z.Hilfsmatrix_Z, &vorrat);
-    end_Vorrat(vorrat);
+    end_Vorrat(z, vorrat);
     // Rounding can leave a tiny negative eigenvalue of a covariance that is
     // positive semi-definite; its root is 0, not NaN.  (max keeps -0 and NaN
     // as they are, so this is the root of ew, or 0 where ew < 0.)
@@ -135,10 +129,10 @@ void decompose_Kovarianz(int n) {
 
 }  // namespace
 
-void adapt_Strategie() {
-    const int n = Zustand.AnzahlParameter;
-    update_Pfade(n);
-    update_Kovarianz(n);
-    update_Schrittweite(n);
-    decompose_Kovarianz(n);
+void adapt_Strategie(Strategiezustand &z) {
+    const int n = z.AnzahlParameter;
+    update_Pfade(z, n);
+    update_Kovarianz(z, n);
+    update_Schrittweite(z, n);
+    decompose_Kovarianz(z, n);
 }

@@ -4,14 +4,16 @@
 #ifndef KAVREX_STRATEGIE_ANPASSUNG_H
 #define KAVREX_STRATEGIE_ANPASSUNG_H
 
+struct Strategiezustand;
+
 // indices[0..count-1]: offspring indices, best first.  Only the first
 // entry counts; up to N entries are kept in the selection list, the rest
 // are ignored, and a count below 0 counts as 0.  Returns 1, or 0 with
 // nothing changed when no run is active, indices is null with count > 0,
 // or the index the step would use lies outside 0 to lambda-1.
-int report_Rangfolge(const int *indices, int count);
+int report_Rangfolge(Strategiezustand &z, const int *indices, int count);
 
-void recombine_Eltern();
-void adapt_Strategie();
+void recombine_Eltern(Strategiezustand &z);
+void adapt_Strategie(Strategiezustand &z);
 
 #endif

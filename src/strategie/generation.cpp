@@ -11,21 +11,20 @@
 namespace {
 
 // The deviates of a generation.
-std::ptrdiff_t count_Abweichungen() {
-    return static_cast<std::ptrdiff_t>(Zustand.AnzahlNachkommen) * Zustand.AnzahlParameter;
+std::ptrdiff_t count_Abweichungen(const Strategiezustand &z) {
+    return static_cast<std::ptrdiff_t>(z.AnzahlNachkommen) * z.AnzahlParameter;
 }
 
 // The box values of the generation, computed once: every read of an
 // offspring then only copies.  The cosines of all of them in one call.
-void form_Box(int n, int lambda) {
-    const Strategiezustand &z = Zustand;
+void form_Box(const Strategiezustand &z, int n, int lambda) {
     const double halbpi = get_Pi() / 2;
     for (int k = 0; k < lambda; ++k) {
         const double *y = z.Nachkommen_intern[k].y[0];
         double *box = z.Box_y + static_cast<std::ptrdiff_t>(k) * n;
         for (int i = 0; i < n; ++i) box[i] = shift_Winkel(y[i], halbpi);
     }
-    form_Kosinus(z.Box_y, z.Box_y, count_Abweichungen());
+    form_Kosinus(z.Box_y, z.Box_y, count_Abweichungen(z));
     for (int k = 0; k < lambda; ++k) {
         double *box = z.Box_y + static_cast<std::ptrdiff_t>(k) * n;
         for (int i = 0; i < n; ++i) box[i] = map_Box_Kosinus(box[i], z.Untergrenze[i], z.Obergrenze[i]);
@@ -34,18 +33,16 @@ void form_Box(int n, int lambda) {
 
 }  // namespace
 
-Zufallsvorrat begin_Vorrat() {
-    const Strategiezustand &z = Zustand;
-    return {z.Abweichungen + z.Vorrat_gezogen, count_Abweichungen() - z.Vorrat_gezogen, z.Zufall};
+Zufallsvorrat begin_Vorrat(const Strategiezustand &z) {
+    return {z.Abweichungen + z.Vorrat_gezogen, count_Abweichungen(z) - z.Vorrat_gezogen, z.Zufall};
 }
 
-void end_Vorrat(const Zufallsvorrat &vorrat) {
-    Zustand.Zufall = vorrat.zustand;
-    Zustand.Vorrat_gezogen = count_Abweichungen() - vorrat.offen;
+void end_Vorrat(Strategiezustand &z, const Zufallsvorrat &vorrat) {
+    z.Zufall = vorrat.zustand;
+    z.Vorrat_gezogen = count_Abweichungen(z) - vorrat.offen;
 }
 
-void make_Nachkommen() {
-    Strategiezustand &z = Zustand;
+void make_Nachkommen(Strategiezustand &z) {
     z.GenerationNummer = z.GenerationNummer + 1;
     const int n = z.AnzahlParameter;
     const int lambda = z.AnzahlNachkommen;
@@ -53,10 +50,10 @@ void make_Nachkommen() {
     // Deviates offspring by offspring, coordinate by coordinate: that order
     // is what makes a seeded generation reproducible.
     // The std matrices of the offspring point into the block drawn here.
-    Zufallsvorrat vorrat = begin_Vorrat();
+    Zufallsvorrat vorrat = begin_Vorrat(z);
     draw_Vorrat(vorrat, vorrat.offen);
-    end_Vorrat(vorrat);
+    end_Vorrat(z, vorrat);
     z.Vorrat_gezogen = 0;  // all of them now belong to this generation
     form_Schritte(n, lambda, z.Produkt_BD, z.Schrittweite, z.Mittel_y, z.Nachkommen_intern);
-    form_Box(n, lambda);
+    form_Box(z, n, lambda);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 
 #include "abbildung.h"
 #include "generation.h"
@@ -19,18 +20,19 @@ const double Groesste_Streuung = 1e150;
 
 // The run's storage, by shape, so that allocation and release walk the
 // same lists.
-Vektor *const Vektoren[] = {
-    &Zustand.Startwert,        &Zustand.Untergrenze,   &Zustand.Obergrenze,   &Zustand.Reservewerte,
-    &Zustand.Startstreuung,    &Zustand.Mittel_y,      &Zustand.Mittel_y_alt, &Zustand.Mittel_w,
-    &Zustand.Mittel_std,       &Zustand.Pfad_c,        &Zustand.Pfad_sigma,   &Zustand.BesteNachkommen,
-    &Zustand.Eigenwurzeln,     &Zustand.Hilfsvektor_v, &Zustand.Pfad_c_alt,   &Zustand.Diagonale_d,
-    &Zustand.Nebendiagonale_e, &Zustand.Summe_w,       &Zustand.Summe_std,
+using S = Strategiezustand;
+Vektor S::*const Vektoren[] = {
+    &S::Startwert,        &S::Untergrenze,   &S::Obergrenze,   &S::Reservewerte,
+    &S::Startstreuung,    &S::Mittel_y,      &S::Mittel_y_alt, &S::Mittel_w,
+    &S::Mittel_std,       &S::Pfad_c,        &S::Pfad_sigma,   &S::BesteNachkommen,
+    &S::Eigenwurzeln,     &S::Hilfsvektor_v, &S::Pfad_c_alt,   &S::Diagonale_d,
+    &S::Nebendiagonale_e, &S::Summe_w,       &S::Summe_std,
 };
 // The decomposition works with two rows.
-Vektor *const Doppelvektoren[] = {&Zustand.Hilfsvektor_g};
-double **const Quadratmatrizen[] = {
-    &Zustand.Kovarianz,     &Zustand.Eigenvektoren, &Zustand.Produkt_BD,
-    &Zustand.Hilfsmatrix_P, &Zustand.Hilfsmatrix_A, &Zustand.Hilfsmatrix_Z,
+Vektor S::*const Doppelvektoren[] = {&S::Hilfsvektor_g};
+double *S::*const Quadratmatrizen[] = {
+    &S::Kovarianz,     &S::Eigenvektoren, &S::Produkt_BD,
+    &S::Hilfsmatrix_P, &S::Hilfsmatrix_A, &S::Hilfsmatrix_Z,
 };
 
 bool check_Endlich(const double *werte, int n) {
@@ -65,8 +67,7 @@ bool check_Startwerte(const Startwerte &w) {
     return true;
 }
 
-void free_Laufspeicher() {
-    Strategiezustand &z = Zustand;
+void free_Laufspeicher(Strategiezustand &z) {
     for (Nachkommen *feld : {z.Nachkommen_intern, z.Nachkommen_extern}) {
         if (feld == nullptr) continue;
         for (int k = 0; k < z.AnzahlNachkommen; ++k) {
@@ -81,17 +82,17 @@ void free_Laufspeicher() {
     }
     z.Nachkommen_intern = nullptr;
     z.Nachkommen_extern = nullptr;
-    for (double **m : Quadratmatrizen) {
-        free_Quadrat(*m);
-        *m = nullptr;
+    for (double *S::*m : Quadratmatrizen) {
+        free_Quadrat(z.*m);
+        z.*m = nullptr;
     }
-    for (Vektor *v : Vektoren) {
-        free_Vektor(*v);
-        *v = nullptr;
+    for (Vektor S::*v : Vektoren) {
+        free_Vektor(z.*v);
+        z.*v = nullptr;
     }
-    for (Vektor *v : Doppelvektoren) {
-        free_Vektor(*v);
-        *v = nullptr;
+    for (Vektor S::*v : Doppelvektoren) {
+        free_Vektor(z.*v);
+        z.*v = nullptr;
     }
     free_Speicher(z.Parameterzeiger);
     z.Parameterzeiger = nullptr;
@@ -102,8 +103,7 @@ void free_Laufspeicher() {
     z.Vorrat_gezogen = 0;
 }
 
-bool alloc_Nachkommen(int n, int lambda) {
-    Strategiezustand &z = Zustand;
+bool alloc_Nachkommen(Strategiezustand &z, int n, int lambda) {
     // The offspring's box values and deviates, one block each.
     const std::size_t zeilen = static_cast<std::size_t>(lambda);
     if (static_cast<std::size_t>(n) > SIZE_MAX / zeilen) return false;
@@ -134,24 +134,22 @@ bool alloc_Nachkommen(int n, int lambda) {
 
 // Everything a run needs, zero-filled.  On failure some of it may be
 // allocated; free_Laufspeicher releases that.
-bool alloc_Laufspeicher(int n, int lambda) {
-    Strategiezustand &z = Zustand;
+bool alloc_Laufspeicher(Strategiezustand &z, int n, int lambda) {
     z.AnzahlParameter = n;
     z.AnzahlNachkommen = lambda;
-    for (Vektor *v : Vektoren)
-        if ((*v = alloc_Vektor(n)) == nullptr) return false;
-    for (Vektor *v : Doppelvektoren)
-        if ((*v = alloc_Vektor(2 * n)) == nullptr) return false;
+    for (Vektor S::*v : Vektoren)
+        if ((z.*v = alloc_Vektor(n)) == nullptr) return false;
+    for (Vektor S::*v : Doppelvektoren)
+        if ((z.*v = alloc_Vektor(2 * n)) == nullptr) return false;
     z.Parameterzeiger = static_cast<void **>(alloc_Speicher(static_cast<std::size_t>(n), sizeof(void *)));
     if (z.Parameterzeiger == nullptr) return false;
-    if (!alloc_Nachkommen(n, lambda)) return false;
-    for (double **m : Quadratmatrizen)
-        if ((*m = alloc_Quadrat(n)) == nullptr) return false;
+    if (!alloc_Nachkommen(z, n, lambda)) return false;
+    for (double *S::*m : Quadratmatrizen)
+        if ((z.*m = alloc_Quadrat(n)) == nullptr) return false;
     return true;
 }
 
-void copy_Startwerte(const Startwerte &w) {
-    Strategiezustand &z = Zustand;
+void copy_Startwerte(Strategiezustand &z, const Startwerte &w) {
     for (int i = 0; i < w.AnzahlParameter; ++i) {
         z.Startwert[i] = w.Startwert[i];
         z.Untergrenze[i] = w.Untergrenze[i];
@@ -162,8 +160,7 @@ void copy_Startwerte(const Startwerte &w) {
     }
 }
 
-void init_Strategie(std::uint32_t seed) {
-    Strategiezustand &z = Zustand;
+void init_Strategie(Strategiezustand &z, std::uint32_t seed) {
     const int n = z.AnzahlParameter;
     seed_Zufall(z.Zufall, seed);
     z.Saatwert = seed;
@@ -197,36 +194,45 @@ void init_Strategie(std::uint32_t seed) {
     for (int k = 0; k < z.AnzahlNachkommen; ++k) z.Nachkommen_intern[k].Q = q;
 }
 
-void init_Mittel() {
-    Strategiezustand &z = Zustand;
+void init_Mittel(Strategiezustand &z) {
     for (int i = 0; i < z.AnzahlParameter; ++i)
         z.Mittel_y[i] = map_Winkel(z.Startwert[i], z.Untergrenze[i], z.Obergrenze[i]);
 }
 
 }  // namespace
 
-int start_Lauf(const Startwerte &werte, std::uint32_t seed) {
-    Strategiezustand &z = Zustand;
+int start_Lauf(Strategiezustand &z, const Startwerte &werte, std::uint32_t seed) {
     if (z.Lauf_aktiv != 0) return 0;
     if (z.AnzahlMaximaleNachkommen < 0 || !check_Startwerte(werte)) return 0;
     const int lambda = z.AnzahlMaximaleNachkommen != 0 ? z.AnzahlMaximaleNachkommen : Standard_Nachkommen;
     // A failed start leaves the state as the last run left it.
     const int n_vorher = z.AnzahlParameter;
     const int lambda_vorher = z.AnzahlNachkommen;
-    if (!alloc_Laufspeicher(werte.AnzahlParameter, lambda)) {
-        free_Laufspeicher();
+    if (!alloc_Laufspeicher(z, werte.AnzahlParameter, lambda)) {
+        free_Laufspeicher(z);
         z.AnzahlParameter = n_vorher;
         z.AnzahlNachkommen = lambda_vorher;
         return 0;
     }
-    copy_Startwerte(werte);
-    init_Strategie(seed);
-    init_Mittel();
-    make_Nachkommen();
+    copy_Startwerte(z, werte);
+    init_Strategie(z, seed);
+    init_Mittel(z);
+    make_Nachkommen(z);
     return 1;
 }
 
-void end_Lauf() {
-    if (Zustand.Lauf_aktiv != 0) free_Laufspeicher();
-    Zustand.Lauf_aktiv = 0;
+void end_Lauf(Strategiezustand &z) {
+    if (z.Lauf_aktiv != 0) free_Laufspeicher(z);
+    z.Lauf_aktiv = 0;
+}
+
+KavrexLauf *alloc_Lauf() {
+    void *block = alloc_Speicher(1, sizeof(KavrexLauf));
+    return block != nullptr ? new (block) KavrexLauf{} : nullptr;
+}
+
+void release_Lauf(KavrexLauf *lauf) {
+    if (lauf == nullptr) return;
+    end_Lauf(lauf->Zustand);
+    free_Speicher(lauf);  // the record owns nothing beyond its run
 }

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+struct Strategiezustand;
+struct KavrexLauf;
+
 // What the host hands to a run start.  Reservewerte and Parameterzeiger may
 // be null; the library keeps them but never uses them.
 struct Startwerte {
@@ -16,13 +19,19 @@ struct Startwerte {
     int AnzahlParameter;
 };
 
-// Starts a run with the uniform generator seeded from seed and generates
+// Starts a run of z with the uniform generator seeded from seed and generates
 // generation 1.  Returns 1, or 0 with nothing changed when a run is
 // active, the arguments cannot give a finite run, the requested offspring
 // count is negative, or the memory cannot be had.
-int start_Lauf(const Startwerte &werte, std::uint32_t seed);
+int start_Lauf(Strategiezustand &z, const Startwerte &werte, std::uint32_t seed);
 
-// Ends the run, if any, releasing all its storage.
-void end_Lauf();
+// Ends the run of z, if any, releasing all its storage.
+void end_Lauf(Strategiezustand &z);
+
+// A run object with no run, the default offspring count and no seed;
+// nullptr when its memory cannot be had.
+KavrexLauf *alloc_Lauf();
+// Ends the object's run, if any, and releases it; nullptr does nothing.
+void release_Lauf(KavrexLauf *lauf);
 
 #endif

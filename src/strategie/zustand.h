@@ -1,6 +1,7 @@
-// The one module-wide record that holds everything the library knows about
-// the current run.  All zero when the library is loaded; the vectors and
-// matrices exist only while a run is active.
+// The record that holds everything the library knows about one run: one per
+// run object (and one for the library's default run), passed down to every
+// routine of the strategy.  All zero when the object is made; the vectors
+// and matrices exist only while a run is active.
 //
 // Storage: vectors are contiguous arrays of N doubles; N x N matrices are
 // contiguous row-major blocks.  Only the three vectors of each offspring
@@ -80,6 +81,10 @@ struct Strategiezustand {
     std::uint32_t Saatwert_Vorgabe;
 };
 
-extern Strategiezustand Zustand;
+// What a host holds of a run: the record and nothing else, so that an object
+// without a run costs sizeof(KavrexLauf) and no further storage.
+struct KavrexLauf {
+    Strategiezustand Zustand;
+};
 
 #endif

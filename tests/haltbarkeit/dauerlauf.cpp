@@ -32,6 +32,7 @@
 #include "strategie/abbildung.h"
 #include "strategie/anpassung.h"
 #include "strategie/lauf.h"
+#include "hilfen/testzustand.h"
 #include "strategie/zustand.h"
 
 namespace {
@@ -225,7 +226,7 @@ Befund laufe(const Fall &f) {
     std::vector<double> x0(n, f.start), lo(n, -5.0), hi(n, 5.0), streuung(n, f.streuung);
     const Startwerte werte = {x0.data(), lo.data(), hi.data(), nullptr, streuung.data(), nullptr, n};
     Zustand.AnzahlMaximaleNachkommen = 0;
-    if (start_Lauf(werte, f.seed) != 1) {
+    if (start_Lauf(Zustand, werte, f.seed) != 1) {
         melde(b, f, 0, "start refused", 0);
         return b;
     }
@@ -241,13 +242,13 @@ Befund laufe(const Fall &f) {
         pruefe_Generation(b, f, g, box, q, zufall);
         std::iota(rang.begin(), rang.end(), 0);
         std::sort(rang.begin(), rang.end(), [&](int a, int c) { return q[a] < q[c]; });
-        if (report_Rangfolge(rang.data(), lambda) != 1) melde(b, f, g, "report refused", rang[0]);
+        if (report_Rangfolge(Zustand, rang.data(), lambda) != 1) melde(b, f, g, "report refused", rang[0]);
         pruefe_Zerlegung(b, f, g);
         b.generationen = g;
     }
     const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - uhr).count();
     const Speicherstand ende = lies_Speicher();
-    end_Lauf();
+    end_Lauf(Zustand);
     char winzig[160] = "", null[32] = "", unten[64] = "";
     if (b.null_ab != 0) std::snprintf(null, sizeof null, ", 0 from %ld", b.null_ab);
     if (b.negativ > 0) std::snprintf(unten, sizeof unten, "; eigenvalues down to -%.3g max|C|", b.negativ);

@@ -15,6 +15,7 @@
 #include "strategie/abbildung.h"
 #include "strategie/anpassung.h"
 #include "strategie/lauf.h"
+#include "hilfen/testzustand.h"
 #include "strategie/zustand.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST_P(Kernpfadgleichheit, RunsGiveTheSameGenerationsAndStates) {
         const Startwerte w = {x.data(), lo.data(), hi.data(), nullptr, s.data(), nullptr, n};
         Zustand.AnzahlMaximaleNachkommen = f.lambda;
         referenz::Zustand.AnzahlMaximaleNachkommen = f.lambda;
-        ASSERT_EQ(start_Lauf(w, 1000u + n), 1);
+        ASSERT_EQ(start_Lauf(Zustand, w, 1000u + n), 1);
         ASSERT_EQ(referenz::start_Lauf(w, 1000u + n), 1);
         int abweichungen = vergleiche_Laeufe(n);
         const int lambda = Zustand.AnzahlNachkommen;
@@ -163,12 +164,12 @@ TEST_P(Kernpfadgleichheit, RunsGiveTheSameGenerationsAndStates) {
             }
             for (int k = 0; k < lambda; ++k) rang[k] = k;
             std::sort(rang.begin(), rang.end(), [&](int a, int b) { return q[a] < q[b]; });
-            ASSERT_EQ(report_Rangfolge(rang.data(), lambda), 1);
+            ASSERT_EQ(report_Rangfolge(Zustand, rang.data(), lambda), 1);
             ASSERT_EQ(referenz::report_Rangfolge(rang.data(), lambda), 1);
             abweichungen += vergleiche_Laeufe(n);
             if (abweichungen) ADD_FAILURE() << "n=" << n << " first differs in generation " << g + 2;
         }
-        end_Lauf();
+        end_Lauf(Zustand);
         referenz::end_Lauf();
         EXPECT_EQ(abweichungen, 0) << "n=" << n;
     }

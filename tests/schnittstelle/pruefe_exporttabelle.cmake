@@ -26,7 +26,35 @@ set(vertrag
   set_BesteNachkommen 13
   set_Startwerte 14
   get_Saatwert 15
-  set_Saatwert 16)
+  set_Saatwert 16
+  freeDll_r 17
+  free_Lauf 18
+  get_AnzahlMaximaleNachkommen_r 19
+  get_GenerationNummer_r 20
+  get_Nachkommen_Q_r 21
+  get_Nachkommen_r 22
+  get_Nachkommen_std_r 23
+  get_Nachkommen_w_r 24
+  get_Nachkommen_y_r 25
+  get_Saatwert_r 26
+  get_Schrittweite_r 27
+  new_Lauf 28
+  set_AnzahlMaximaleNachkommen_r 29
+  set_BesteNachkommen_r 30
+  set_Saatwert_r 31
+  set_Startwerte_r 32)
+
+# On Linux each addition has a version node of its own, so that a program
+# built for a newer library fails to load against an older one by name.
+function(versionsknoten ordinal ergebnis)
+  if(ordinal LESS_EQUAL 14)
+    set(${ergebnis} KAVREX_1 PARENT_SCOPE)
+  elseif(ordinal LESS_EQUAL 16)
+    set(${ergebnis} KAVREX_1.1 PARENT_SCOPE)
+  else()
+    set(${ergebnis} KAVREX_1.2 PARENT_SCOPE)
+  endif()
+endfunction()
 
 set(fehler "")
 macro(melde text)
@@ -88,6 +116,13 @@ if(ZIEL STREQUAL "linux")
       endif()
       if(NOT art STREQUAL "T")
         melde("${name} is exported as '${art}', not as a function")
+      endif()
+      ordinal_im_vertrag(${name} ordinal)
+      if(ordinal)
+        versionsknoten(${ordinal} knoten)
+        if(NOT CMAKE_MATCH_3 STREQUAL "@@${knoten}")
+          melde("${name} has version '${CMAKE_MATCH_3}', expected '@@${knoten}'")
+        endif()
       endif()
       list(APPEND ist_namen ${name})
     endif()

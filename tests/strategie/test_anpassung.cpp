@@ -11,6 +11,7 @@
 #include "strategie/abbildung.h"
 #include "strategie/anpassung.h"
 #include "strategie/lauf.h"
+#include "hilfen/testzustand.h"
 #include "strategie/zustand.h"
 
 namespace {
@@ -26,10 +27,10 @@ class Schritt : public testing::Test {
         std::vector<double> x(n, 3.0), lo(n, 0.0), hi(n, 10.0), s(n, streuung);
         for (int i = 0; i < n; ++i) s[i] = streuung * (i + 1);
         const Startwerte w = {x.data(), lo.data(), hi.data(), nullptr, s.data(), nullptr, n};
-        ASSERT_EQ(start_Lauf(w, Seed), 1);
+        ASSERT_EQ(start_Lauf(Zustand, w, Seed), 1);
     }
     void TearDown() override {
-        end_Lauf();
+        end_Lauf(Zustand);
         Zustand.AnzahlMaximaleNachkommen = 0;
     }
 };
@@ -59,7 +60,7 @@ TEST_F(Schritt, FirstReportShrinksTheCovarianceAndStartsThePath) {
         y_neu[i] = Zustand.Nachkommen_intern[2].y[i][0];
     }
     const int rang[] = {2};
-    ASSERT_EQ(report_Rangfolge(rang, 1), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, rang, 1), 1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Zustand.Mittel_y[i], y_neu[i]);
         EXPECT_EQ(Zustand.Pfad_c[i], (1 * std::sqrt(cc * (2 - cc)) / sigma) * (y_neu[i] - y_alt[i]));
@@ -72,13 +73,13 @@ TEST_F(Schritt, FirstReportShrinksTheCovarianceAndStartsThePath) {
 TEST_F(Schritt, OnlyTheFirstIndexCounts) {
     const int a[] = {3, 0, 1}, b[] = {3, 7, 2};
     starte(4);
-    ASSERT_EQ(report_Rangfolge(a, 3), 1);
-    ASSERT_EQ(report_Rangfolge(a, 1), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, a, 3), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, a, 1), 1);
     std::vector<double> nach_a = bild();
-    end_Lauf();
+    end_Lauf(Zustand);
     starte(4);
-    ASSERT_EQ(report_Rangfolge(b, 3), 1);
-    ASSERT_EQ(report_Rangfolge(b, 1), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, b, 3), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, b, 1), 1);
     std::vector<double> nach_b = bild();
     // The selection lists differ in their unused entries; all else agrees.
     const int n = 4, liste = 2 + 6 * n;
@@ -90,12 +91,12 @@ TEST_F(Schritt, CountZeroReusesTheListWhichStartsAtOffspringOne) {
     starte(3);
     std::vector<double> y1(3);
     for (int i = 0; i < 3; ++i) y1[i] = Zustand.Nachkommen_intern[1].y[i][0];
-    ASSERT_EQ(report_Rangfolge(nullptr, 0), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, nullptr, 0), 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Zustand.Mittel_y[i], y1[i]);
     // A negative count is a count of 0.
     for (int i = 0; i < 3; ++i) y1[i] = Zustand.Nachkommen_intern[1].y[i][0];
     const int rang[] = {5};
-    ASSERT_EQ(report_Rangfolge(rang, -3), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, rang, -3), 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Zustand.Mittel_y[i], y1[i]);
 }
 
@@ -105,20 +106,20 @@ TEST_F(Schritt, StepSizeStaysAtExpectedLengthAndIsCapped) {
     starte(1);
     Zustand.Nachkommen_intern[0].std[0][0] = Zustand.Erwartung_chiN;
     const int rang[] = {0};
-    ASSERT_EQ(report_Rangfolge(rang, 1), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, rang, 1), 1);
     EXPECT_EQ(Zustand.Schrittweite, 0.01);
-    end_Lauf();
+    end_Lauf(Zustand);
 
     starte(1);
     Zustand.Nachkommen_intern[0].std[0][0] = 100.0;
-    ASSERT_EQ(report_Rangfolge(rang, 1), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, rang, 1), 1);
     EXPECT_EQ(Zustand.Schrittweite, 0.1);
 }
 
 TEST_F(Schritt, OneParameterLosesItsCovarianceThenLearnsThePath) {
     starte(1);
     const int rang[] = {4};
-    ASSERT_EQ(report_Rangfolge(rang, 1), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, rang, 1), 1);
     EXPECT_EQ(Zustand.Kovarianz[0], 0.0);
     EXPECT_EQ(Zustand.Eigenwurzeln[0], 0.0);
     for (int k = 0; k < Zustand.AnzahlNachkommen; ++k) {
@@ -126,14 +127,14 @@ TEST_F(Schritt, OneParameterLosesItsCovarianceThenLearnsThePath) {
         EXPECT_EQ(Zustand.Nachkommen_intern[k].w[0][0], 0.0);
     }
     const double pfad = Zustand.Pfad_c[0];
-    ASSERT_EQ(report_Rangfolge(rang, 1), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, rang, 1), 1);
     EXPECT_EQ(Zustand.Kovarianz[0], pfad * pfad);
 }
 
 TEST_F(Schritt, ReportingMoreThanNIndicesKeepsTheFirstN) {
     starte(2);
     const int rang[] = {9, 4, 1, 0, 2, 3, 5, 6, 7, 8};
-    ASSERT_EQ(report_Rangfolge(rang, 10), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, rang, 10), 1);
     EXPECT_EQ(Zustand.BesteNachkommen[0], 9);
     EXPECT_EQ(Zustand.BesteNachkommen[1], 4);
 }
@@ -156,19 +157,19 @@ TEST_F(Schritt, RefusedReportsChangeNothing) {
     for (const Fall &f : faelle) {
         starte(3, 1.0, f.lambda);
         std::vector<double> vorher = bild();
-        EXPECT_EQ(report_Rangfolge(f.ohne_indizes ? nullptr : f.rang.data(), f.count), 0) << f.name;
+        EXPECT_EQ(report_Rangfolge(Zustand, f.ohne_indizes ? nullptr : f.rang.data(), f.count), 0) << f.name;
         EXPECT_TRUE(bitgleich(bild(), vorher)) << f.name;
-        end_Lauf();
+        end_Lauf(Zustand);
     }
     const int rang[] = {0};
-    EXPECT_EQ(report_Rangfolge(rang, 1), 0);  // no run
+    EXPECT_EQ(report_Rangfolge(Zustand, rang, 1), 0);  // no run
 }
 
 TEST_F(Schritt, NegativeEigenvalueFromRoundingGivesAZeroRoot) {
     starte(3);
     Zustand.Kovarianz[1 * 3 + 1] = -1e-18;
     const int rang[] = {0};
-    ASSERT_EQ(report_Rangfolge(rang, 1), 1);
+    ASSERT_EQ(report_Rangfolge(Zustand, rang, 1), 1);
     EXPECT_EQ(Zustand.Eigenwurzeln[0], 0.0);
     for (int k = 0; k < Zustand.AnzahlNachkommen; ++k)
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(Zustand.Nachkommen_intern[k].y[i][0]));
@@ -195,7 +196,7 @@ TEST_F(Schritt, DecompositionReproducesTheCovarianceThroughARun) {
                 q_beste = q;
             }
         }
-        ASSERT_EQ(report_Rangfolge(&beste, 1), 1);
+        ASSERT_EQ(report_Rangfolge(Zustand, &beste, 1), 1);
         ASSERT_GT(Zustand.Schrittweite, 0.0);
         ASSERT_LE(Zustand.Schrittweite, 0.1);
         double groesste = 0;
@@ -225,7 +226,7 @@ TEST_F(Schritt, StepsAllocateNothing) {
     set_Speicherfehler(0);
     for (int g = 0; g < 50; ++g) {
         const int rang[] = {g % 10, 3};
-        ASSERT_EQ(report_Rangfolge(rang, 2), 1);
+        ASSERT_EQ(report_Rangfolge(Zustand, rang, 2), 1);
     }
     EXPECT_EQ(set_Speicherfehler(0), 0);
 }
@@ -248,7 +249,7 @@ TEST_F(Schritt, StepSizeStopsAtTheSmallestNormalDouble) {
     const int n = 2;
     std::vector<double> x(n, 0.0), lo(n, -5.0), hi(n, 5.0), s(n, 10.0);
     const Startwerte w = {x.data(), lo.data(), hi.data(), nullptr, s.data(), nullptr, n};
-    ASSERT_EQ(start_Lauf(w, 13), 1);
+    ASSERT_EQ(start_Lauf(Zustand, w, 13), 1);
     std::vector<int> rang(Zustand.AnzahlNachkommen);
     int am_Boden = 0;
     for (int g = 0; g < 5000; ++g) {
@@ -259,7 +260,7 @@ TEST_F(Schritt, StepSizeStopsAtTheSmallestNormalDouble) {
             rang[k] = static_cast<int>(k);
         }
         std::sort(rang.begin(), rang.end(), [&](int a, int b) { return q[a] < q[b]; });
-        ASSERT_EQ(report_Rangfolge(rang.data(), static_cast<int>(rang.size())), 1);
+        ASSERT_EQ(report_Rangfolge(Zustand, rang.data(), static_cast<int>(rang.size())), 1);
         ASSERT_TRUE(generation_endlich()) << "generation " << Zustand.GenerationNummer;
         ASSERT_GE(Zustand.Schrittweite, std::numeric_limits<double>::min());
         am_Boden += Zustand.Schrittweite == std::numeric_limits<double>::min();
@@ -272,9 +273,9 @@ TEST_F(Schritt, StepSizeStopsAtTheSmallestNormalDouble) {
 TEST_F(Schritt, OverflowingShiftLeavesTheRunFinite) {
     const double x[] = {0, 0, 0.5}, lo[] = {-5, -5, 0.5}, hi[] = {5, 5, 1e-300}, s[] = {1e-300, 1e10, 1e-300};
     const Startwerte w = {x, lo, hi, nullptr, s, nullptr, 3};
-    ASSERT_EQ(start_Lauf(w, 1700000000u), 1);
+    ASSERT_EQ(start_Lauf(Zustand, w, 1700000000u), 1);
     for (int g = 0; g < 5; ++g) {
-        ASSERT_EQ(report_Rangfolge(nullptr, -1), 1);
+        ASSERT_EQ(report_Rangfolge(Zustand, nullptr, -1), 1);
         ASSERT_TRUE(generation_endlich()) << "generation " << Zustand.GenerationNummer;
     }
 }
@@ -284,10 +285,10 @@ TEST_F(Schritt, OverflowingShiftLeavesTheRunFinite) {
 TEST_F(Schritt, HugeCovarianceIsDecomposedAtAScaleThatDoesNotOverflow) {
     const double x[] = {0, 1, 2}, lo[] = {-5, -5, -5}, hi[] = {5, 5, 5}, s[] = {-1e100, 1e100, 3e99};
     const Startwerte w = {x, lo, hi, nullptr, s, nullptr, 3};
-    ASSERT_EQ(start_Lauf(w, 99), 1);
+    ASSERT_EQ(start_Lauf(Zustand, w, 99), 1);
     for (int g = 0; g < 30; ++g) {
         const int rang[] = {g % 10};
-        ASSERT_EQ(report_Rangfolge(rang, 1), 1);
+        ASSERT_EQ(report_Rangfolge(Zustand, rang, 1), 1);
         ASSERT_TRUE(generation_endlich()) << "generation " << Zustand.GenerationNummer;
     }
 }

@@ -18,6 +18,7 @@
 #include "referenz/referenz.h"
 #include "strategie/abbildung.h"
 #include "strategie/lauf.h"
+#include "hilfen/testzustand.h"
 #include "strategie/zustand.h"
 
 namespace {
@@ -41,7 +42,7 @@ Startwerte als_Startwerte(const Laufdaten &d) {
             d.N()};
 }
 
-int starte(const Laufdaten &d, std::uint32_t seed) { return start_Lauf(als_Startwerte(d), seed); }
+int starte(const Laufdaten &d, std::uint32_t seed) { return start_Lauf(Zustand, als_Startwerte(d), seed); }
 
 // Everything a generation holds, offspring by offspring, angle space.
 struct Generation {
@@ -83,10 +84,10 @@ testing::AssertionResult alle_bitgleich(const Generation &a, const Generation &b
 
 class Lauf : public testing::Test {
   protected:
-    void SetUp() override { end_Lauf(); }
+    void SetUp() override { end_Lauf(Zustand); }
     void TearDown() override {
         set_Speicherfehler(0);
-        end_Lauf();
+        end_Lauf(Zustand);
         Zustand.AnzahlMaximaleNachkommen = 0;
     }
 
@@ -145,7 +146,7 @@ TEST_F(Lauf, ConstantsFollowFromN) {
             EXPECT_EQ(element(z.Pfad_c, i), 0.0);
             EXPECT_EQ(element(z.Pfad_sigma, i), 0.0);
         }
-        end_Lauf();
+        end_Lauf(Zustand);
     }
 }
 
@@ -205,7 +206,7 @@ TEST_F(Lauf, OffspringCountAndQualitySlot) {
             EXPECT_EQ(Zustand.Nachkommen_extern[k].std, Zustand.Nachkommen_intern[k].std);
             EXPECT_NE(Zustand.Nachkommen_extern[k].y, Zustand.Nachkommen_intern[k].y);
         }
-        end_Lauf();
+        end_Lauf(Zustand);
     }
 }
 
@@ -242,7 +243,7 @@ TEST_F(Lauf, EachGenerationDrawsTwoUniformsPerDeviate) {
         for (int i = 0; i < f.zuege; ++i) referenz::next_Zufall();
         EXPECT_EQ(next_Zufall(Zustand.Zufall), referenz::next_Zufall())
             << "N " << f.n << ", lambda " << f.lambda;
-        end_Lauf();
+        end_Lauf(Zustand);
     }
 }
 
@@ -265,10 +266,10 @@ TEST_F(Lauf, SameSeedSameGenerationOtherSeedOtherGeneration) {
     const Laufdaten d = beispiel_Lauf(5);
     ASSERT_EQ(starte(d, 1700000000u), 1);
     const Generation erste = lies_Generation();
-    end_Lauf();
+    end_Lauf(Zustand);
     ASSERT_EQ(starte(d, 1700000000u), 1);
     EXPECT_TRUE(alle_bitgleich(lies_Generation(), erste));
-    end_Lauf();
+    end_Lauf(Zustand);
     ASSERT_EQ(starte(d, 1700000001u), 1);
     EXPECT_NE(lies_Generation().std_, erste.std_);
 }
@@ -383,7 +384,7 @@ TEST_F(Lauf, UnusableStartsAreRefusedAndChangeNothing) {
         Startwerte w = als_Startwerte(d);
         f.verderbe(d, w);
         setze_Merkwerte();
-        EXPECT_EQ(start_Lauf(w, 5), 0);
+        EXPECT_EQ(start_Lauf(Zustand, w, 5), 0);
         EXPECT_TRUE(nichts_geaendert());
         Zustand.AnzahlMaximaleNachkommen = 0;
     }
@@ -396,7 +397,7 @@ TEST_F(Lauf, MissingSpareValuesAndPointersAreAccepted) {
     Startwerte w = als_Startwerte(d);
     w.Reservewerte = nullptr;
     w.Parameterzeiger = nullptr;
-    ASSERT_EQ(start_Lauf(w, 5), 1);
+    ASSERT_EQ(start_Lauf(Zustand, w, 5), 1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Zustand.Reservewerte[i], 0.0);
         EXPECT_EQ(Zustand.Parameterzeiger[i], nullptr);
@@ -411,7 +412,7 @@ TEST_F(Lauf, StartWhoseMemoryRunsOutLeavesNoRunAndNextStartIsUnharmed) {
     ASSERT_EQ(starte(d, 77), 1);
     const long anzahl = set_Speicherfehler(0);
     const Generation ungestoert = lies_Generation();
-    end_Lauf();
+    end_Lauf(Zustand);
     ASSERT_GT(anzahl, 40);  // vectors, record arrays, every row of every matrix
 
     for (long k = 1; k <= anzahl; ++k) {
@@ -423,7 +424,7 @@ TEST_F(Lauf, StartWhoseMemoryRunsOutLeavesNoRunAndNextStartIsUnharmed) {
         EXPECT_TRUE(nichts_geaendert());
         ASSERT_EQ(starte(d, 77), 1);
         EXPECT_TRUE(alle_bitgleich(lies_Generation(), ungestoert));
-        end_Lauf();
+        end_Lauf(Zustand);
     }
     // One past the last allocation is never reached.
     set_Speicherfehler(anzahl + 1);
@@ -449,11 +450,11 @@ TEST_F(Lauf, SecondStartDuringARunIsRefused) {
 
 TEST_F(Lauf, EndKeepsStepSizeAndGenerationAndMayBeRepeated) {
     ASSERT_EQ(starte(beispiel_Lauf(2), 1), 1);
-    end_Lauf();
+    end_Lauf(Zustand);
     EXPECT_EQ(Zustand.Lauf_aktiv, 0);
     EXPECT_EQ(Zustand.GenerationNummer, 1);
     EXPECT_EQ(Zustand.Schrittweite, 0.01);
-    end_Lauf();
+    end_Lauf(Zustand);
     EXPECT_EQ(Zustand.Lauf_aktiv, 0);
     EXPECT_EQ(starte(beispiel_Lauf(2), 1), 1);
 }

@@ -1,0 +1,3 @@
+#include "standardlauf.h"
+
+KavrexLauf Standardlauf = {};

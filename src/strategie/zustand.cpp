@@ -1,3 +1,0 @@
-#include "zustand.h"
-
-Strategiezustand Zustand = {};
