@@ -431,6 +431,37 @@ TEST_F(Lauf, StartWhoseMemoryRunsOutLeavesNoRunAndNextStartIsUnharmed) {
     EXPECT_EQ(starte(d, 77), 1);
 }
 
+TEST_F(Lauf, RunObjectWhoseMemoryRunsOutIsNotMadeAndItsStartsFailCleanly) {
+    set_Speicherfehler(1);
+    EXPECT_EQ(alloc_Lauf(), nullptr);
+    set_Speicherfehler(0);
+    KavrexLauf *lauf = alloc_Lauf();
+    ASSERT_NE(lauf, nullptr);
+    EXPECT_EQ(set_Speicherfehler(0), 1);  // the record alone, in one block
+    Strategiezustand &z = lauf->Zustand;
+    EXPECT_EQ(z.Lauf_aktiv, 0);
+    EXPECT_EQ(z.AnzahlMaximaleNachkommen, 0);
+    EXPECT_EQ(z.Saatwert_vorgegeben, 0);
+    const Laufdaten d = beispiel_Lauf(3);
+    const Startwerte w = als_Startwerte(d);
+    ASSERT_EQ(start_Lauf(z, w, 5), 1);
+    const long anzahl = set_Speicherfehler(0);
+    end_Lauf(z);
+    // Leaks of a half-made run show under the sanitizers and Valgrind.
+    for (long k = 1; k <= anzahl; ++k) {
+        SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(anzahl));
+        set_Speicherfehler(k);
+        EXPECT_EQ(start_Lauf(z, w, 5), 0);
+        set_Speicherfehler(0);
+        EXPECT_EQ(z.Lauf_aktiv, 0);
+        EXPECT_EQ(z.Mittel_y, nullptr);
+    }
+    // Releasing an object with an active run releases the run too.
+    ASSERT_EQ(start_Lauf(z, w, 5), 1);
+    release_Lauf(lauf);
+    release_Lauf(nullptr);
+}
+
 TEST_F(Lauf, SecondStartDuringARunIsRefused) {
     ASSERT_EQ(starte(beispiel_Lauf(3), 11), 1);
     const Generation erste = lies_Generation();
