@@ -7,7 +7,8 @@ if(WIN32)
 else()
   set(kavrex_beigaben ${CMAKE_INSTALL_DOCDIR})
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt
+install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c ${PROJECT_SOURCE_DIR}/examples/laeufe.c
+  ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt
   DESTINATION ${kavrex_beigaben}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${kavrex_beigaben})
 

@@ -41,6 +41,8 @@ bool check_Endlich(const double *werte, int n) {
     return true;
 }
 
+}  // namespace
+
 // A run whose start point, bounds or spreads are not finite would be not a
 // number from its first generation on.
 bool check_Startwerte(const Startwerte &w) {
@@ -103,6 +105,8 @@ void free_Laufspeicher(Strategiezustand &z) {
     z.Vorrat_gezogen = 0;
 }
 
+namespace {
+
 bool alloc_Nachkommen(Strategiezustand &z, int n, int lambda) {
     // The offspring's box values and deviates, one block each.
     const std::size_t zeilen = static_cast<std::size_t>(lambda);
@@ -132,6 +136,8 @@ bool alloc_Nachkommen(Strategiezustand &z, int n, int lambda) {
     return true;
 }
 
+}  // namespace
+
 // Everything a run needs, zero-filled.  On failure some of it may be
 // allocated; free_Laufspeicher releases that.
 bool alloc_Laufspeicher(Strategiezustand &z, int n, int lambda) {
@@ -149,6 +155,8 @@ bool alloc_Laufspeicher(Strategiezustand &z, int n, int lambda) {
     return true;
 }
 
+namespace {
+
 void copy_Startwerte(Strategiezustand &z, const Startwerte &w) {
     for (int i = 0; i < w.AnzahlParameter; ++i) {
         z.Startwert[i] = w.Startwert[i];
@@ -160,21 +168,31 @@ void copy_Startwerte(Strategiezustand &z, const Startwerte &w) {
     }
 }
 
+}  // namespace
+
+void init_Konstanten(Strategiezustand &z) {
+    const double nd = z.AnzahlParameter;
+    z.AnzahlEltern = 1;
+    z.Lernrate_c = 1 / std::sqrt(nd);
+    z.Lernrate_sigma = 1 / std::sqrt(nd);
+    z.Selektionsmasse = 1;
+    z.Lernrate_cov = 1 / (nd * nd);
+    z.Daempfung = 1 + 2 * std::max(0.0, std::sqrt(0 / (nd + 1)) - 1) + z.Lernrate_sigma;
+    z.Erwartung_chiN = (1 / (21 * std::pow(nd, 2)) + (1 - 1 / (4 * nd))) * std::pow(nd, 0.5);
+    const double q = std::exp(20.0);
+    for (int k = 0; k < z.AnzahlNachkommen; ++k) z.Nachkommen_intern[k].Q = q;
+}
+
+namespace {
+
 void init_Strategie(Strategiezustand &z, std::uint32_t seed) {
     const int n = z.AnzahlParameter;
     seed_Zufall(z.Zufall, seed);
     z.Saatwert = seed;
     z.Lauf_aktiv = 1;
     z.GenerationNummer = 0;
-    z.AnzahlEltern = 1;
     z.Schrittweite = 0.01;  // below the cap of 0.1 the adaptation enforces
-
-    const double nd = n;
-    z.Lernrate_c = 1 / std::sqrt(nd);
-    z.Lernrate_sigma = 1 / std::sqrt(nd);
-    z.Selektionsmasse = 1;
-    z.Lernrate_cov = 1 / (nd * nd);
-    z.Daempfung = 1 + 2 * std::max(0.0, std::sqrt(0 / (nd + 1)) - 1) + z.Lernrate_sigma;
+    init_Konstanten(z);
 
     // B = I and D = diag(Startstreuung), so C = B * D * (B * D)^T is
     // diag(Startstreuung^2); the zeros of the products are exact zeros.
@@ -188,10 +206,7 @@ void init_Strategie(Strategiezustand &z, std::uint32_t seed) {
             z.Kovarianz[ij] = i == j ? z.Startstreuung[i] * z.Startstreuung[i] : 0.0;
         }
     }
-    z.Erwartung_chiN = (1 / (21 * std::pow(nd, 2)) + (1 - 1 / (4 * nd))) * std::pow(nd, 0.5);
     for (int i = 0; i < n; ++i) z.BesteNachkommen[i] = i + 1;
-    const double q = std::exp(20.0);
-    for (int k = 0; k < z.AnzahlNachkommen; ++k) z.Nachkommen_intern[k].Q = q;
 }
 
 void init_Mittel(Strategiezustand &z) {

@@ -28,6 +28,18 @@ int start_Lauf(Strategiezustand &z, const Startwerte &werte, std::uint32_t seed)
 // Ends the run of z, if any, releasing all its storage.
 void end_Lauf(Strategiezustand &z);
 
+// Whether a start from werte can give a finite run (what start_Lauf checks
+// of its arguments).
+bool check_Startwerte(const Startwerte &werte);
+
+// The storage of a run of n parameters and lambda offspring in z, all zero;
+// false when it cannot be had, and then free_Laufspeicher releases what was.
+bool alloc_Laufspeicher(Strategiezustand &z, int n, int lambda);
+void free_Laufspeicher(Strategiezustand &z);
+
+// The strategy's constants, fixed functions of N, and the quality slots.
+void init_Konstanten(Strategiezustand &z);
+
 // A run object with no run, the default offspring count and no seed;
 // nullptr when its memory cannot be had.
 KavrexLauf *alloc_Lauf();
