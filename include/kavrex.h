@@ -359,6 +359,78 @@ KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL get_Nachkommen_r(KavrexLauf *lauf
 KAVREX_API int KAVREX_CALL set_Saatwert_r(KavrexLauf *lauf, unsigned int seed);
 KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
 
+/* ---------------------------------------------------------------------
+ * Saving a run and resuming it (ordinals 33 and 34).
+ *
+ * A run object's complete state — the strategy's values, vectors and
+ * matrices, the selection list, the current generation, the generator, the
+ * seed, a seed set for the next start and the offspring count setting —
+ * fits into one block of bytes.  Loaded into a fresh object, in this
+ * process or another, the run goes on exactly where it was saved: the same
+ * generations, bit for bit, as the run that was never interrupted, on the
+ * same target; on another target as far as the platforms' mathematical
+ * functions agree (as for seeds).  The pointer values given to
+ * set_Startwerte_r as Parameterzeiger are not kept (a loaded run holds
+ * NULL ones); they never take part in the search.
+ *
+ * The format, the same from every target, pointer width and kernel set (so
+ * a state saved by 32-bit Windows loads on Linux and the other way round):
+ * little-endian throughout, u32 and i32 in 4 bytes, doubles as the 8 bytes
+ * of their IEEE bits, no padding.
+ *   offset 0   8 bytes  "KAVRLAUF"
+ *          8   u32      format version, 1
+ *         12   u32      total length in bytes, the CRC included
+ *         16   u32      N
+ *         20   u32      lambda
+ *         24   i32      the offspring count setting; i32 generation number;
+ *                       u32 generator state; u32 seed; i32 1 when a seed is
+ *                       set for the next start, else 0; u32 that seed;
+ *                       u32 arithmetic mode, 0
+ *         52   double   the step size
+ *         60   N doubles each: start values, lower bounds, upper bounds,
+ *                       spare values, spreads, mean, previous mean, mean
+ *                       step, mean deviates, path of the covariance, path of
+ *                       the step size, selection list, roots of the
+ *                       eigenvalues
+ *              N x N doubles each, row by row: the covariance, the
+ *                       eigenvectors (row j is eigenvector j)
+ *              for each offspring k: N doubles each of its angles, its
+ *                       step, its deviates, its box values
+ *   the last 4 bytes: u32 CRC-32 (the polynomial of zlib and PNG) of all
+ *   the bytes before it.
+ * The total is 64 + 8 * (13 N + 2 N^2 + 4 lambda N) bytes: 5,904 at N = 10
+ * and lambda = 10, 202,464 at N = 100, 16,424,064 at N = 1000.  The
+ * strategy's constants are not saved: they are fixed functions of N, which
+ * loading computes as a start does.
+ * ------------------------------------------------------------------- */
+
+/*
+ * With puffer NULL: returns the number of bytes the object's active run
+ * needs.  Otherwise writes the run's state into puffer[0..] and returns the
+ * bytes written, without changing the run.  Returns 0 and writes nothing
+ * when lauf is NULL, the object has no active run, groesse is smaller than
+ * the state, or the state would exceed the largest int (N above some
+ * 16,000).
+ */
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL save_Lauf(const KavrexLauf *lauf, void *puffer, int groesse);
+
+/*
+ * Restores the run saved in puffer[0..groesse-1] into lauf, which must hold
+ * no active run, and returns 1: the object then has that run, its seed,
+ * set seed and offspring count setting, as if it had never stopped.
+ * Returns 0 and changes nothing when lauf or puffer is NULL, the object has
+ * an active run, the memory cannot be had, or the bytes are not a complete,
+ * intact state this library wrote: another magic or format version, fewer
+ * or more bytes than the state's length, a CRC-32 that does not match, or
+ * content no run can hold (N or lambda of 0, sizes that disagree, a NaN or
+ * an infinity where a run keeps finite values, bounds, start values or
+ * spreads a start would refuse, a step size outside its range, a
+ * covariance that is not symmetric, a selection entry that is not an
+ * index, a box value outside its box).  It never reads outside
+ * puffer[0..groesse-1].
+ */
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL load_Lauf(KavrexLauf *lauf, const void *puffer, int groesse);
+
 #ifdef __cplusplus
 }
 #endif

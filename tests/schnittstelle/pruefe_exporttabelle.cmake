@@ -42,7 +42,9 @@ set(vertrag
   set_AnzahlMaximaleNachkommen_r 29
   set_BesteNachkommen_r 30
   set_Saatwert_r 31
-  set_Startwerte_r 32)
+  set_Startwerte_r 32
+  load_Lauf 33
+  save_Lauf 34)
 
 # On Linux each addition has a version node of its own, so that a program
 # built for a newer library fails to load against an older one by name.
@@ -51,8 +53,10 @@ function(versionsknoten ordinal ergebnis)
     set(${ergebnis} KAVREX_1 PARENT_SCOPE)
   elseif(ordinal LESS_EQUAL 16)
     set(${ergebnis} KAVREX_1.1 PARENT_SCOPE)
-  else()
+  elseif(ordinal LESS_EQUAL 32)
     set(${ergebnis} KAVREX_1.2 PARENT_SCOPE)
+  else()
+    set(${ergebnis} KAVREX_1.3 PARENT_SCOPE)
   endif()
 endfunction()
 

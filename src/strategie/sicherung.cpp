@@ -1,0 +1,225 @@
+#include "sicherung.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "lauf.h"
+#include "numerik/pruefsumme.h"
+#include "zustand.h"
+
+namespace {
+
+// "KAVRLAUF": the first bytes of every saved run.
+const unsigned char Kennung[8] = {'K', 'A', 'V', 'R', 'L', 'A', 'U', 'F'};
+const std::uint32_t Formatversion = 1;
+const std::uint32_t Rechenweise_Plattform = 0;
+
+// Magic, version, total length, N, lambda.
+const std::uint64_t Kopfbytes = 8 + 4 * 4;
+// Offspring setting, generation, generator, seed, seed pending and pending
+// seed, arithmetic mode; the step size.
+const std::uint64_t Festbytes = 7 * 4 + 8;
+const std::uint64_t Pruefbytes = 4;
+// The N-vectors in the order they are written.
+const int Vektoren_je_N = 13;
+// Per offspring: y and w in angle space, the deviates, the box values.
+const int Vektoren_je_Kind = 4;
+
+using S = Strategiezustand;
+Vektor S::*const Gesicherte_Vektoren[Vektoren_je_N] = {
+    &S::Startwert, &S::Untergrenze, &S::Obergrenze, &S::Reservewerte, &S::Startstreuung,
+    &S::Mittel_y,  &S::Mittel_y_alt, &S::Mittel_w,  &S::Mittel_std,   &S::Pfad_c,
+    &S::Pfad_sigma, &S::BesteNachkommen, &S::Eigenwurzeln,
+};
+
+std::uint64_t measure_Bytes(std::uint64_t n, std::uint64_t lambda) {
+    return Kopfbytes + Festbytes + 8 * (Vektoren_je_N * n + 2 * n * n + Vektoren_je_Kind * lambda * n) + Pruefbytes;
+}
+
+// Little-endian, byte by byte: the same bytes from every target.
+struct Schreiber {
+    unsigned char *p;
+};
+
+void put_u32(Schreiber &s, std::uint32_t x) {
+    for (int b = 0; b < 4; ++b) *s.p++ = static_cast<unsigned char>(x >> (8 * b));
+}
+
+void put_f64(Schreiber &s, double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    for (int b = 0; b < 8; ++b) *s.p++ = static_cast<unsigned char>(bits >> (8 * b));
+}
+
+void put_Werte(Schreiber &s, const double *werte, std::uint64_t count) {
+    for (std::uint64_t i = 0; i < count; ++i) put_f64(s, werte[i]);
+}
+
+// The reader never passes the end it was given: every read is checked
+// against the length, which the header's sizes were matched with first.
+struct Leser {
+    const unsigned char *p;
+};
+
+std::uint32_t get_u32(Leser &l) {
+    std::uint32_t x = 0;
+    for (int b = 0; b < 4; ++b) x |= static_cast<std::uint32_t>(*l.p++) << (8 * b);
+    return x;
+}
+
+double get_f64(Leser &l) {
+    std::uint64_t bits = 0;
+    for (int b = 0; b < 8; ++b) bits |= static_cast<std::uint64_t>(*l.p++) << (8 * b);
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+std::int32_t als_int(std::uint32_t x) {
+    std::int32_t i;
+    std::memcpy(&i, &x, sizeof i);
+    return i;
+}
+
+std::uint32_t als_u32(std::int32_t i) {
+    std::uint32_t x;
+    std::memcpy(&x, &i, sizeof x);
+    return x;
+}
+
+// Reads count doubles; false if one is not finite where the run keeps
+// finite values only.
+bool get_Werte(Leser &l, double *werte, std::uint64_t count, bool endlich) {
+    bool gut = true;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        werte[i] = get_f64(l);
+        if (endlich && !std::isfinite(werte[i])) gut = false;
+    }
+    return gut;
+}
+
+double *get_Zeile(const S &z, double *block, int k) {
+    return block + static_cast<std::ptrdiff_t>(k) * z.AnzahlParameter;
+}
+
+// What a run can hold, beyond finiteness: the start's own checks, a
+// covariance as symmetric as the adaptation leaves it, selection entries
+// that are indices, box values inside their boxes.
+bool check_Inhalt(const S &z) {
+    const int n = z.AnzahlParameter;
+    const Startwerte w = {z.Startwert, z.Untergrenze, z.Obergrenze, z.Reservewerte, z.Startstreuung, nullptr, n};
+    if (!check_Startwerte(w)) return false;
+    if (z.GenerationNummer < 1 || z.Saatwert_vorgegeben < 0 || z.Saatwert_vorgegeben > 1) return false;
+    if (!(z.Schrittweite >= DBL_MIN && z.Schrittweite <= 0.1)) return false;
+    for (int i = 0; i < n; ++i) {
+        const double k = z.BesteNachkommen[i];
+        if (k != std::floor(k) || k < INT_MIN || k > INT_MAX) return false;
+        for (int j = 0; j < i; ++j) {
+            const std::ptrdiff_t ij = static_cast<std::ptrdiff_t>(i) * n + j;
+            const std::ptrdiff_t ji = static_cast<std::ptrdiff_t>(j) * n + i;
+            if (z.Kovarianz[ij] != z.Kovarianz[ji]) return false;
+        }
+    }
+    for (int k = 0; k < z.AnzahlNachkommen; ++k) {
+        const double *box = get_Zeile(z, z.Box_y, k);
+        for (int i = 0; i < n; ++i) {
+            const double lo = std::fmin(z.Untergrenze[i], z.Obergrenze[i]);
+            const double hi = std::fmax(z.Untergrenze[i], z.Obergrenze[i]);
+            if (!(box[i] >= lo && box[i] <= hi)) return false;
+        }
+    }
+    return true;
+}
+
+// Reads the body into z, whose storage for N and lambda is allocated.
+bool read_Inhalt(S &z, Leser &l) {
+    const int n = z.AnzahlParameter;
+    const int lambda = z.AnzahlNachkommen;
+    z.AnzahlMaximaleNachkommen = als_int(get_u32(l));
+    z.GenerationNummer = als_int(get_u32(l));
+    z.Zufall = get_u32(l);
+    z.Saatwert = get_u32(l);
+    z.Saatwert_vorgegeben = als_int(get_u32(l));
+    z.Saatwert_Vorgabe = get_u32(l);
+    const std::uint32_t weise = get_u32(l);
+    z.Schrittweite = get_f64(l);
+    bool gut = weise == Rechenweise_Plattform;
+    for (Vektor S::*v : Gesicherte_Vektoren) gut = get_Werte(l, z.*v, n, v != &S::Reservewerte) && gut;
+    const std::uint64_t quadrat = static_cast<std::uint64_t>(n) * n;
+    gut = get_Werte(l, z.Kovarianz, quadrat, true) && gut;
+    gut = get_Werte(l, z.Eigenvektoren, quadrat, true) && gut;
+    for (int k = 0; k < lambda; ++k) {
+        gut = get_Werte(l, z.Nachkommen_intern[k].y[0], n, true) && gut;
+        gut = get_Werte(l, z.Nachkommen_intern[k].w[0], n, true) && gut;
+        gut = get_Werte(l, get_Zeile(z, z.Abweichungen, k), n, true) && gut;
+        gut = get_Werte(l, get_Zeile(z, z.Box_y, k), n, true) && gut;
+    }
+    return gut && check_Inhalt(z);
+}
+
+}  // namespace
+
+std::uint64_t measure_Sicherung(const Strategiezustand &z) {
+    if (z.Lauf_aktiv != 1) return 0;
+    return measure_Bytes(static_cast<std::uint64_t>(z.AnzahlParameter), static_cast<std::uint64_t>(z.AnzahlNachkommen));
+}
+
+void write_Sicherung(const Strategiezustand &z, unsigned char *bytes) {
+    const int n = z.AnzahlParameter;
+    const int lambda = z.AnzahlNachkommen;
+    const std::uint64_t laenge = measure_Sicherung(z);
+    Schreiber s{bytes};
+    std::memcpy(s.p, Kennung, sizeof Kennung);
+    s.p += sizeof Kennung;
+    put_u32(s, Formatversion);
+    put_u32(s, static_cast<std::uint32_t>(laenge));
+    put_u32(s, static_cast<std::uint32_t>(n));
+    put_u32(s, static_cast<std::uint32_t>(lambda));
+    put_u32(s, als_u32(z.AnzahlMaximaleNachkommen));
+    put_u32(s, als_u32(z.GenerationNummer));
+    put_u32(s, z.Zufall);
+    put_u32(s, z.Saatwert);
+    put_u32(s, als_u32(z.Saatwert_vorgegeben));
+    put_u32(s, z.Saatwert_Vorgabe);
+    put_u32(s, Rechenweise_Plattform);
+    put_f64(s, z.Schrittweite);
+    for (Vektor S::*v : Gesicherte_Vektoren) put_Werte(s, z.*v, static_cast<std::uint64_t>(n));
+    const std::uint64_t quadrat = static_cast<std::uint64_t>(n) * n;
+    put_Werte(s, z.Kovarianz, quadrat);
+    put_Werte(s, z.Eigenvektoren, quadrat);
+    for (int k = 0; k < lambda; ++k) {
+        put_Werte(s, z.Nachkommen_intern[k].y[0], static_cast<std::uint64_t>(n));
+        put_Werte(s, z.Nachkommen_intern[k].w[0], static_cast<std::uint64_t>(n));
+        put_Werte(s, get_Zeile(z, z.Abweichungen, k), static_cast<std::uint64_t>(n));
+        put_Werte(s, get_Zeile(z, z.Box_y, k), static_cast<std::uint64_t>(n));
+    }
+    put_u32(s, form_Pruefsumme(bytes, static_cast<std::size_t>(laenge - Pruefbytes)));
+}
+
+bool read_Sicherung(Strategiezustand &z, const unsigned char *bytes, std::size_t count) {
+    if (z.Lauf_aktiv != 0 || bytes == nullptr || count < Kopfbytes + Festbytes + Pruefbytes) return false;
+    if (std::memcmp(bytes, Kennung, sizeof Kennung) != 0) return false;
+    Leser l{bytes + sizeof Kennung};
+    if (get_u32(l) != Formatversion) return false;
+    const std::uint32_t laenge = get_u32(l);
+    const std::uint32_t n = get_u32(l);
+    const std::uint32_t lambda = get_u32(l);
+    // Sizes first, in 64 bits: only then is the body known to lie inside.
+    if (laenge != count || n < 1 || lambda < 1 || static_cast<std::uint64_t>(n) * n > laenge ||
+        lambda > laenge || measure_Bytes(n, lambda) != laenge)
+        return false;
+    Leser ende{bytes + count - Pruefbytes};
+    if (get_u32(ende) != form_Pruefsumme(bytes, count - Pruefbytes)) return false;
+
+    Strategiezustand neu = {};
+    if (!alloc_Laufspeicher(neu, static_cast<int>(n), static_cast<int>(lambda)) || !read_Inhalt(neu, l)) {
+        free_Laufspeicher(neu);
+        return false;
+    }
+    init_Konstanten(neu);
+    neu.Lauf_aktiv = 1;
+    z = neu;
+    return true;
+}
