@@ -210,8 +210,8 @@ bool read_Sicherung(Strategiezustand &z, const unsigned char *bytes, std::size_t
     if (laenge != count || n < 1 || lambda < 1 || static_cast<std::uint64_t>(n) * n > laenge ||
         lambda > laenge || measure_Bytes(n, lambda) != laenge)
         return false;
-    Leser ende{bytes + count - Pruefbytes};
-    if (get_u32(ende) != form_Pruefsumme(bytes, count - Pruefbytes)) return false;
+    Leser ende{bytes + count - static_cast<std::size_t>(Pruefbytes)};
+    if (get_u32(ende) != form_Pruefsumme(bytes, count - static_cast<std::size_t>(Pruefbytes))) return false;
 
     Strategiezustand neu = {};
     if (!alloc_Laufspeicher(neu, static_cast<int>(n), static_cast<int>(lambda)) || !read_Inhalt(neu, l)) {
