@@ -1,7 +1,9 @@
 # The README's Declare statements for a 32-bit spreadsheet macro, checked
 # against the module-definition file and the header: the same functions,
 # each with the header's arguments, and every argument 4 bytes (ByRef, or
-# ByVal As Long) as stdcall removes them.  Input: README, DEF, HEADER.
+# ByVal As Long) as stdcall removes them.  A run object is a LongPtr, both
+# ways, so that the statements stay right with PtrSafe on 64-bit Office.
+# Input: README, DEF, HEADER.
 cmake_minimum_required(VERSION 3.25)
 
 set(fehler "")
@@ -57,6 +59,8 @@ foreach(zeile IN LISTS declares)
   set(ergebnis "${kopf_ergebnis_${name}}")
   if(ergebnis STREQUAL "void")
     set(soll "Sub;")
+  elseif(ergebnis MATCHES "KavrexLauf")
+    set(soll "Function;LongPtr")
   elseif(ergebnis STREQUAL "double")
     set(soll "Function;Double")
   else()
@@ -82,7 +86,11 @@ foreach(zeile IN LISTS declares)
     string(STRIP "${c}" c)
     math(EXPR i "${i} + 1")
     string(STRIP "${a}" a)
-    if(c MATCHES "\\*")
+    if(c MATCHES "KavrexLauf")
+      if(NOT a MATCHES "^ByVal [A-Za-z_]+ As LongPtr$")
+        melde("${name}: argument ${i} '${a}' for '${c}' is not ByVal As LongPtr")
+      endif()
+    elseif(c MATCHES "\\*")
       # A pointer: ByRef to the first element, or a raw address by value.
       if(NOT a MATCHES "^(ByRef [A-Za-z_]+ As (Double|Long|Any)|ByVal [A-Za-z_]+ As Long)$")
         melde("${name}: argument ${i} '${a}' for '${c}' is not passed as 4 bytes")

@@ -3,7 +3,8 @@
  * export through a stdcall function pointer and reads the stack pointer
  * around each call.  A callee that leaves its arguments on the stack shows
  * as a difference.  The whole run is then repeated through the cdecl
- * Kavrex.dll with the same seed and must give the same bits.
+ * Kavrex.dll with the same seed, and once more on a run object through the
+ * stdcall twins, and each must give the same bits.
  *
  * Built without optimisation and with a frame pointer, so that the two
  * reads of the stack pointer sit right around the call and a wrong callee
@@ -30,6 +31,18 @@ typedef void(__stdcall *Ruf_Matrix)(Matrix, int, int);
 typedef int(__stdcall *Ruf_Rangfolge)(const int *, int);
 typedef int(__stdcall *Ruf_Start)(const double *, const double *, const double *, const double *,
                                   const double *, void *const *, int);
+typedef KavrexLauf *(__stdcall *Ruf_neuer_Lauf)(void);
+typedef void(__stdcall *Ruf_Lauf_leer)(KavrexLauf *);
+typedef int(__stdcall *Ruf_Lauf_int)(const KavrexLauf *);
+typedef double(__stdcall *Ruf_Lauf_double)(const KavrexLauf *);
+typedef unsigned int(__stdcall *Ruf_Lauf_unsigned)(const KavrexLauf *);
+typedef int(__stdcall *Ruf_Lauf_mit_int)(KavrexLauf *, int);
+typedef int(__stdcall *Ruf_Lauf_mit_unsigned)(KavrexLauf *, unsigned int);
+typedef int(__stdcall *Ruf_Lauf_Datensaetze)(KavrexLauf *, Nachkommen *);
+typedef int(__stdcall *Ruf_Lauf_Zeile)(const KavrexLauf *, double *, int);
+typedef int(__stdcall *Ruf_Lauf_Rangfolge)(KavrexLauf *, const int *, int);
+typedef int(__stdcall *Ruf_Lauf_Start)(KavrexLauf *, const double *, const double *, const double *,
+                                       const double *, const double *, void *const *, int);
 
 /* The exports as the stdcall host declares them. */
 static struct {
@@ -46,6 +59,18 @@ static struct {
     Ruf_Start set_Startwerte;
     Ruf_unsigned get_Saatwert;
     Ruf_mit_unsigned set_Saatwert;
+    Ruf_Lauf_leer freeDll_r, free_Lauf;
+    Ruf_Lauf_int get_AnzahlMaximaleNachkommen_r, get_GenerationNummer_r;
+    Ruf_Lauf_Zeile get_Nachkommen_Q_r;
+    Ruf_Lauf_Datensaetze get_Nachkommen_r;
+    Ruf_Lauf_Zeile get_Nachkommen_std_r, get_Nachkommen_w_r, get_Nachkommen_y_r;
+    Ruf_Lauf_unsigned get_Saatwert_r;
+    Ruf_Lauf_double get_Schrittweite_r;
+    Ruf_neuer_Lauf new_Lauf;
+    Ruf_Lauf_mit_int set_AnzahlMaximaleNachkommen_r;
+    Ruf_Lauf_Rangfolge set_BesteNachkommen_r;
+    Ruf_Lauf_mit_unsigned set_Saatwert_r;
+    Ruf_Lauf_Start set_Startwerte_r;
 } S;
 
 static int fehler = 0;
@@ -94,6 +119,8 @@ static void zaehle_Aufruf(const char *aufruf, uintptr_t vor, uintptr_t nach) {
 /* One routine reads a run both ways: through the stdcall pointers, each
  * call checked, or through the cdecl functions of the header. */
 #define RUF(name, ...) (stdcall ? GEPRUEFT(S.name(__VA_ARGS__)) : name(__VA_ARGS__))
+/* The same on a run object, when there is one: its stdcall twin. */
+#define LAUF_RUF(name, ...) (lauf ? GEPRUEFT(S.name##_r(lauf, ##__VA_ARGS__)) : RUF(name, ##__VA_ARGS__))
 
 #define N 5
 #define LAMBDA 10
@@ -119,9 +146,10 @@ static double quality(const double *x) {
     return q;
 }
 
-/* A whole run from SAATWERT: every value a host can read of every
- * generation goes into b; the generations are ranked by quality. */
-static double lies_Lauf(int stdcall, Bits *b) {
+/* A whole run from SAATWERT, of the default run or of the object lauf:
+ * every value a host can read of every generation goes into b; the
+ * generations are ranked by quality. */
+static double lies_Lauf(int stdcall, KavrexLauf *lauf, Bits *b) {
     double start[N], lower[N], upper[N], spread[N];
     for (int i = 0; i < N; ++i) {
         start[i] = 0.0;
@@ -130,31 +158,31 @@ static double lies_Lauf(int stdcall, Bits *b) {
         spread[i] = 10.0;
     }
     double best = 1e300;
-    pruefe(RUF(set_Saatwert, SAATWERT) == 1, "set_Saatwert");
-    pruefe(RUF(set_AnzahlMaximaleNachkommen, 0) == 0, "set_AnzahlMaximaleNachkommen");
-    if (!RUF(set_Startwerte, start, lower, upper, NULL, spread, NULL, N)) {
+    pruefe(LAUF_RUF(set_Saatwert, SAATWERT) == 1, "set_Saatwert");
+    pruefe(LAUF_RUF(set_AnzahlMaximaleNachkommen, 0) == 0, "set_AnzahlMaximaleNachkommen");
+    if (!LAUF_RUF(set_Startwerte, start, lower, upper, NULL, spread, NULL, N)) {
         pruefe(0, "set_Startwerte refused the start");
         return best;
     }
-    pruefe(RUF(get_Saatwert) == SAATWERT, "get_Saatwert after the start");
-    while (RUF(get_Schrittweite) >= 1e-9 && RUF(get_GenerationNummer) <= 1000) {
+    pruefe(LAUF_RUF(get_Saatwert) == SAATWERT, "get_Saatwert after the start");
+    while (LAUF_RUF(get_Schrittweite) >= 1e-9 && LAUF_RUF(get_GenerationNummer) <= 1000) {
         double x[LAMBDA][N], v[N], q[LAMBDA];
         Nachkommen records[LAMBDA];
         int rank[LAMBDA];
-        nimm(b, RUF(get_Schrittweite));
-        nimm(b, RUF(get_GenerationNummer));
+        nimm(b, LAUF_RUF(get_Schrittweite));
+        nimm(b, LAUF_RUF(get_GenerationNummer));
         for (int k = 0; k < LAMBDA; ++k) {
-            pruefe(RUF(get_Nachkommen_y, x[k], k) == 1, "get_Nachkommen_y");
+            pruefe(LAUF_RUF(get_Nachkommen_y, x[k], k) == 1, "get_Nachkommen_y");
             for (int i = 0; i < N; ++i) nimm(b, x[k][i]);
-            pruefe(RUF(get_Nachkommen_w, v, k) == 1, "get_Nachkommen_w");
+            pruefe(LAUF_RUF(get_Nachkommen_w, v, k) == 1, "get_Nachkommen_w");
             for (int i = 0; i < N; ++i) nimm(b, v[i]);
-            pruefe(RUF(get_Nachkommen_std, v, k) == 1, "get_Nachkommen_std");
+            pruefe(LAUF_RUF(get_Nachkommen_std, v, k) == 1, "get_Nachkommen_std");
             for (int i = 0; i < N; ++i) nimm(b, v[i]);
-            pruefe(RUF(get_Nachkommen_Q, v, k) == 1, "get_Nachkommen_Q");
+            pruefe(LAUF_RUF(get_Nachkommen_Q, v, k) == 1, "get_Nachkommen_Q");
             nimm(b, v[0]);
             q[k] = quality(x[k]);
         }
-        pruefe(RUF(get_Nachkommen, records) == 1, "get_Nachkommen");
+        pruefe(LAUF_RUF(get_Nachkommen, records) == 1, "get_Nachkommen");
         for (int k = 0; k < LAMBDA; ++k)
             for (int i = 0; i < N; ++i) nimm(b, records[k].y[i][0]);
         for (int k = 0; k < LAMBDA; ++k) {
@@ -163,9 +191,63 @@ static double lies_Lauf(int stdcall, Bits *b) {
             rank[j] = k;
         }
         if (q[rank[0]] < best) best = q[rank[0]];
-        pruefe(RUF(set_BesteNachkommen, rank, LAMBDA) == 1, "set_BesteNachkommen");
+        pruefe(LAUF_RUF(set_BesteNachkommen, rank, LAMBDA) == 1, "set_BesteNachkommen");
     }
     return best;
+}
+
+static int gleiche_Bits(const Bits *a, const Bits *b, const char *was) {
+    int gleich = a->anzahl == b->anzahl;
+    for (size_t i = 0; gleich && i < a->anzahl; ++i)
+        if (a->werte[i] != b->werte[i]) {
+            fprintf(stderr, "stdcall_host: value %u of the runs differs\n", (unsigned)i);
+            gleich = 0;
+        }
+    if (!gleich) {
+        fprintf(stderr, "stdcall_host: %s differ\n", was);
+        fehler = 1;
+    }
+    return gleich;
+}
+
+/* Every twin refuses a NULL object through stdcall too, writes nothing and
+ * does not fall back on the default run (which has no run here). */
+static void pruefe_Nullobjekt(void) {
+    double start[N], lower[N], upper[N], spread[N], v[N];
+    for (int i = 0; i < N; ++i) {
+        start[i] = 0.0;
+        lower[i] = -1.0;
+        upper[i] = 1.0;
+        spread[i] = 1.0;
+        v[i] = 7.0;
+    }
+    Nachkommen records[LAMBDA];
+    memset(records, 0x5A, sizeof records);
+    unsigned char vorher[sizeof records];
+    memcpy(vorher, records, sizeof records);
+    const int rang[1] = {0};
+    const unsigned int saatwert = get_Saatwert();
+    const int generation = get_GenerationNummer();
+    pruefe(GEPRUEFT(S.get_AnzahlMaximaleNachkommen_r(NULL)) == 0, "get_AnzahlMaximaleNachkommen_r(NULL)");
+    pruefe(GEPRUEFT(S.get_GenerationNummer_r(NULL)) == 0, "get_GenerationNummer_r(NULL)");
+    pruefe(GEPRUEFT(S.get_Nachkommen_Q_r(NULL, v, 0)) == 0, "get_Nachkommen_Q_r(NULL)");
+    pruefe(GEPRUEFT(S.get_Nachkommen_r(NULL, records)) == 0, "get_Nachkommen_r(NULL)");
+    pruefe(GEPRUEFT(S.get_Nachkommen_std_r(NULL, v, 0)) == 0, "get_Nachkommen_std_r(NULL)");
+    pruefe(GEPRUEFT(S.get_Nachkommen_w_r(NULL, v, 0)) == 0, "get_Nachkommen_w_r(NULL)");
+    pruefe(GEPRUEFT(S.get_Nachkommen_y_r(NULL, v, 0)) == 0, "get_Nachkommen_y_r(NULL)");
+    pruefe(GEPRUEFT(S.get_Saatwert_r(NULL)) == 0u, "get_Saatwert_r(NULL)");
+    pruefe(GEPRUEFT(S.get_Schrittweite_r(NULL)) == 0.0, "get_Schrittweite_r(NULL)");
+    pruefe(GEPRUEFT(S.set_AnzahlMaximaleNachkommen_r(NULL, 3)) == 0, "set_AnzahlMaximaleNachkommen_r(NULL)");
+    pruefe(GEPRUEFT(S.set_BesteNachkommen_r(NULL, rang, 1)) == 0, "set_BesteNachkommen_r(NULL)");
+    pruefe(GEPRUEFT(S.set_Saatwert_r(NULL, 99u)) == 0, "set_Saatwert_r(NULL)");
+    pruefe(GEPRUEFT(S.set_Startwerte_r(NULL, start, lower, upper, NULL, spread, NULL, N)) == 0,
+           "set_Startwerte_r(NULL)");
+    GEPRUEFT_LEER(S.freeDll_r(NULL));
+    GEPRUEFT_LEER(S.free_Lauf(NULL));
+    for (int i = 0; i < N; ++i) pruefe(v[i] == 7.0, "a twin wrote through a NULL object");
+    pruefe(memcmp(records, vorher, sizeof records) == 0, "get_Nachkommen_r(NULL) wrote records");
+    pruefe(get_Saatwert() == saatwert && get_GenerationNummer() == generation && get_Nachkommen_y(v, 0) == 0,
+           "a twin with a NULL object reached the default run");
 }
 
 static FARPROC lade(HMODULE dll, const char *name) {
@@ -201,6 +283,22 @@ int main(void) {
     LADE(set_Startwerte);
     LADE(get_Saatwert);
     LADE(set_Saatwert);
+    LADE(freeDll_r);
+    LADE(free_Lauf);
+    LADE(get_AnzahlMaximaleNachkommen_r);
+    LADE(get_GenerationNummer_r);
+    LADE(get_Nachkommen_Q_r);
+    LADE(get_Nachkommen_r);
+    LADE(get_Nachkommen_std_r);
+    LADE(get_Nachkommen_w_r);
+    LADE(get_Nachkommen_y_r);
+    LADE(get_Saatwert_r);
+    LADE(get_Schrittweite_r);
+    LADE(new_Lauf);
+    LADE(set_AnzahlMaximaleNachkommen_r);
+    LADE(set_BesteNachkommen_r);
+    LADE(set_Saatwert_r);
+    LADE(set_Startwerte_r);
 
     /* The check sees the fault it is for: a cdecl function called as
      * stdcall leaves its argument on the stack. */
@@ -227,7 +325,7 @@ int main(void) {
     }
 
     Bits ueber_stdcall = {0}, ueber_cdecl = {0};
-    const double best = lies_Lauf(1, &ueber_stdcall);
+    const double best = lies_Lauf(1, NULL, &ueber_stdcall);
     pruefe(best < 1e-10, "the run did not reach its target");
     pruefe(get_GenerationNummer() == RUF(get_GenerationNummer),
            "Kavrex.dll does not see the run of KavrexStdcall.dll");
@@ -241,17 +339,35 @@ int main(void) {
     }
     GEPRUEFT_LEER(S.freeDll());
     pruefe(RUF(get_Nachkommen, NULL) == 0, "get_Nachkommen after freeDll");
-    const long stdcall_aufrufe = aufrufe;
 
-    lies_Lauf(0, &ueber_cdecl);
+    lies_Lauf(0, NULL, &ueber_cdecl);
     freeDll();
-    int gleich = ueber_stdcall.anzahl == ueber_cdecl.anzahl;
-    for (size_t i = 0; gleich && i < ueber_stdcall.anzahl; ++i)
-        if (ueber_stdcall.werte[i] != ueber_cdecl.werte[i]) {
-            fprintf(stderr, "stdcall_host: value %u of the runs differs\n", (unsigned)i);
-            gleich = 0;
-        }
-    pruefe(gleich, "the stdcall run and the cdecl run differ");
+    const int gleich = gleiche_Bits(&ueber_stdcall, &ueber_cdecl, "the stdcall run and the cdecl run");
+
+    /* The same seed on a run object, every call through a stdcall twin. */
+    Bits ueber_objekt = {0};
+    KavrexLauf *const lauf = GEPRUEFT(S.new_Lauf());
+    pruefe(lauf != NULL, "new_Lauf gave no object");
+    if (lauf) {
+        pruefe(GEPRUEFT(S.get_GenerationNummer_r(lauf)) == 0 && GEPRUEFT(S.get_Schrittweite_r(lauf)) == 0.0 &&
+                   GEPRUEFT(S.get_Saatwert_r(lauf)) == 0u &&
+                   GEPRUEFT(S.get_AnzahlMaximaleNachkommen_r(lauf)) == LAMBDA,
+               "a fresh object's values");
+        lies_Lauf(1, lauf, &ueber_objekt);
+        pruefe(get_GenerationNummer_r(lauf) == GEPRUEFT(S.get_GenerationNummer_r(lauf)),
+               "Kavrex.dll does not see the object of KavrexStdcall.dll");
+        double v[N], d[N] = {0};
+        pruefe(GEPRUEFT(S.set_Startwerte_r(lauf, d, d, d, NULL, d, NULL, N)) == 0,
+               "a second start of the object was accepted");
+        pruefe(GEPRUEFT(S.get_Nachkommen_y_r(lauf, v, LAMBDA)) == 0, "row 10 of the object was served");
+        pruefe(GEPRUEFT(S.set_BesteNachkommen_r(lauf, NULL, 3)) == 0, "a NULL ranking was accepted");
+        GEPRUEFT_LEER(S.freeDll_r(lauf));
+        pruefe(GEPRUEFT(S.get_Nachkommen_r(lauf, NULL)) == 0, "get_Nachkommen_r after freeDll_r");
+        GEPRUEFT_LEER(S.free_Lauf(lauf));
+    }
+    const int gleich_objekt =
+        gleiche_Bits(&ueber_objekt, &ueber_cdecl, "the object's run and the default run");
+    pruefe_Nullobjekt();
     if (verschobene) {
         fprintf(stderr, "stdcall_host: %ld of %ld calls moved the stack pointer, by %ld bytes in all\n",
                 verschobene, aufrufe, verschiebung);
@@ -259,9 +375,11 @@ int main(void) {
     }
     printf(
         "stdcall_host: %ld stdcall calls, stack pointer unchanged after each: %s; "
-        "%u values of the run, the same through Kavrex.dll: %s\n",
-        stdcall_aufrufe, verschobene ? "no" : "yes", (unsigned)ueber_stdcall.anzahl, gleich ? "yes" : "no");
+        "%u values of the run, the same through Kavrex.dll: %s, on a run object: %s\n",
+        aufrufe, verschobene ? "no" : "yes", (unsigned)ueber_stdcall.anzahl, gleich ? "yes" : "no",
+        gleich_objekt ? "yes" : "no");
     free(ueber_stdcall.werte);
     free(ueber_cdecl.werte);
+    free(ueber_objekt.werte);
     return fehler;
 }
