@@ -13,11 +13,7 @@
 #include <numeric>
 #include <vector>
 
-#if defined(_WIN32)
-#  include <windows.h>
-#else
-#  include <thread>
-#endif
+#include <thread>
 
 #include "kavrex.h"
 
@@ -86,13 +82,6 @@ void arbeite(const Arbeit &a) {
 
 int generationen_gesamt(int n) { return n <= 30 ? 400 * 30 : 100 * 2; }
 
-#if defined(_WIN32)
-DWORD WINAPI faden(LPVOID a) {
-    arbeite(*static_cast<const Arbeit *>(a));
-    return 0;
-}
-#endif
-
 // Seconds for K threads, each doing one thread's work on its own object.
 double miss_Faeden(int n, int k) {
     std::vector<Arbeit> arbeit;
@@ -102,18 +91,9 @@ double miss_Faeden(int n, int k) {
         arbeit.push_back({n, lauf, 1000u + 100u * static_cast<unsigned>(i)});
     }
     const auto start = std::chrono::steady_clock::now();
-#if defined(_WIN32)
-    std::vector<HANDLE> faeden;
-    for (Arbeit &a : arbeit) faeden.push_back(CreateThread(nullptr, 0, faden, &a, 0, nullptr));
-    for (HANDLE f : faeden) {
-        WaitForSingleObject(f, INFINITE);
-        CloseHandle(f);
-    }
-#else
     std::vector<std::thread> faeden;
     for (const Arbeit &a : arbeit) faeden.emplace_back(arbeite, a);
     for (std::thread &f : faeden) f.join();
-#endif
     const std::chrono::duration<double> zeit = std::chrono::steady_clock::now() - start;
     for (Arbeit &a : arbeit) free_Lauf(a.lauf);
     return zeit.count();

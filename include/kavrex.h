@@ -426,8 +426,11 @@ KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL save_Lauf(const KavrexLauf *lauf,
  * an infinity where a run keeps finite values, bounds, start values or
  * spreads a start would refuse, a step size outside its range, a
  * covariance that is not symmetric, a selection entry that is not an
- * index, a box value outside its box).  It never reads outside
- * puffer[0..groesse-1].
+ * index, a box value outside its box, a current generation that its mean,
+ * step size, eigenvectors, roots and deviates do not give, or magnitudes
+ * with which the next step would overflow: covariance entries beyond 1e304,
+ * path entries or roots beyond 1e153, angles beyond 1e300).  It never
+ * reads outside puffer[0..groesse-1].
  */
 KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL load_Lauf(KavrexLauf *lauf, const void *puffer, int groesse);
 

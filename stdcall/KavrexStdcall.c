@@ -105,3 +105,11 @@ int __stdcall call_set_Startwerte_r(KavrexLauf *lauf, const double *Startwert, c
     return set_Startwerte_r(lauf, Startwert, Untergrenze, Obergrenze, Reservewerte, Startstreuung,
                             Parameterzeiger, AnzahlParameter);
 }
+
+int __stdcall call_load_Lauf(KavrexLauf *lauf, const void *puffer, int groesse) {
+    return load_Lauf(lauf, puffer, groesse);
+}
+
+int __stdcall call_save_Lauf(const KavrexLauf *lauf, void *puffer, int groesse) {
+    return save_Lauf(lauf, puffer, groesse);
+}

@@ -4,8 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
+#include "abbildung.h"
 #include "lauf.h"
+#include "numerik/produkte.h"
+#include "numerik/speicher.h"
 #include "numerik/pruefsumme.h"
 #include "zustand.h"
 
@@ -104,6 +108,64 @@ double *get_Zeile(const S &z, double *block, int k) {
     return block + static_cast<std::ptrdiff_t>(k) * z.AnzahlParameter;
 }
 
+// The largest magnitudes a loaded run may hold: each step of a run adds
+// products of path entries to covariance entries and sums pairs of those,
+// and no such product or sum may overflow.  A run started from spreads up
+// to 1e150, the largest a start accepts, stays far below them.
+const double Groesste_Kovarianz = 1e304;
+const double Groesster_Pfad = 1e153;     // its products stay below 1e306
+const double Groesste_Wurzel = 1e153;    // a root of an eigenvalue
+const double Groesster_Winkel = 1e300;   // angles and steps: their sums stay finite
+const double Groesster_Eigenvektor = 1 + 0x1p-30;  // the entries of orthonormal vectors
+
+bool check_Betrag(const double *werte, std::uint64_t count, double grenze) {
+    for (std::uint64_t i = 0; i < count; ++i)
+        if (!(std::fabs(werte[i]) <= grenze)) return false;
+    return true;
+}
+
+// The magnitudes: with them the next step of the run stays finite.
+bool check_Groessen(const S &z) {
+    const std::uint64_t n = static_cast<std::uint64_t>(z.AnzahlParameter);
+    const std::uint64_t kinder = static_cast<std::uint64_t>(z.AnzahlNachkommen) * n;
+    if (!check_Betrag(z.Kovarianz, n * n, Groesste_Kovarianz) ||
+        !check_Betrag(z.Eigenvektoren, n * n, Groesster_Eigenvektor) ||
+        !check_Betrag(z.Pfad_c, n, Groesster_Pfad) || !check_Betrag(z.Eigenwurzeln, n, Groesste_Wurzel))
+        return false;
+    for (Vektor v : {z.Mittel_y, z.Mittel_y_alt, z.Mittel_w})
+        if (!check_Betrag(v, n, Groesster_Winkel)) return false;
+    // Past the first generation D holds roots, never below 0.
+    if (z.GenerationNummer > 1)
+        for (std::uint64_t i = 0; i < n; ++i)
+            if (z.Eigenwurzeln[i] < 0) return false;
+    return check_Betrag(z.Abweichungen, kinder, Groesster_Winkel);
+}
+
+// The current generation is what its mean, step size, B, D and deviates
+// give: its steps and angles are computed anew, as the generation computed
+// them, and must be the saved ones to the bit; the box values, computed with
+// this platform's cosine, must agree within a few units of the box's last
+// place (the saving platform's may differ that little).
+bool check_Generation(S &z, const double *y, const double *w) {
+    const int n = z.AnzahlParameter;
+    const int lambda = z.AnzahlNachkommen;
+    form_Produkt_BD(z.Eigenvektoren, z.Eigenwurzeln, n, z.Produkt_BD);
+    form_Schritte(n, lambda, z.Produkt_BD, z.Schrittweite, z.Mittel_y, z.Nachkommen_intern);
+    for (int k = 0; k < lambda; ++k) {
+        const double *box = get_Zeile(z, z.Box_y, k);
+        const std::ptrdiff_t zeile = static_cast<std::ptrdiff_t>(k) * n;
+        for (int i = 0; i < n; ++i) {
+            const double yi = z.Nachkommen_intern[k].y[0][i], wi = z.Nachkommen_intern[k].w[0][i];
+            if (std::memcmp(&yi, &y[zeile + i], sizeof yi) != 0 || std::memcmp(&wi, &w[zeile + i], sizeof wi) != 0)
+                return false;
+            const double lo = z.Untergrenze[i], hi = z.Obergrenze[i];
+            const double spiel = 8 * DBL_EPSILON * std::fmax(std::fabs(lo), std::fabs(hi));
+            if (!(std::fabs(box[i] - map_Box(yi, lo, hi)) <= spiel)) return false;
+        }
+    }
+    return true;
+}
+
 // What a run can hold, beyond finiteness: the start's own checks, a
 // covariance as symmetric as the adaptation leaves it, selection entries
 // that are indices, box values inside their boxes.
@@ -133,8 +195,9 @@ bool check_Inhalt(const S &z) {
     return true;
 }
 
-// Reads the body into z, whose storage for N and lambda is allocated.
-bool read_Inhalt(S &z, Leser &l) {
+// Reads the body into z, whose storage for N and lambda is allocated; y and
+// w hold lambda x N doubles each.
+bool read_Inhalt(S &z, Leser &l, double *y, double *w) {
     const int n = z.AnzahlParameter;
     const int lambda = z.AnzahlNachkommen;
     z.AnzahlMaximaleNachkommen = als_int(get_u32(l));
@@ -150,13 +213,15 @@ bool read_Inhalt(S &z, Leser &l) {
     const std::uint64_t quadrat = static_cast<std::uint64_t>(n) * n;
     gut = get_Werte(l, z.Kovarianz, quadrat, true) && gut;
     gut = get_Werte(l, z.Eigenvektoren, quadrat, true) && gut;
+    // The generation's angles and steps go to y and w first: the records
+    // get them computed anew.
     for (int k = 0; k < lambda; ++k) {
-        gut = get_Werte(l, z.Nachkommen_intern[k].y[0], n, true) && gut;
-        gut = get_Werte(l, z.Nachkommen_intern[k].w[0], n, true) && gut;
+        gut = get_Werte(l, get_Zeile(z, y, k), n, true) && gut;
+        gut = get_Werte(l, get_Zeile(z, w, k), n, true) && gut;
         gut = get_Werte(l, get_Zeile(z, z.Abweichungen, k), n, true) && gut;
         gut = get_Werte(l, get_Zeile(z, z.Box_y, k), n, true) && gut;
     }
-    return gut && check_Inhalt(z);
+    return gut && check_Inhalt(z) && check_Groessen(z) && check_Generation(z, y, w);
 }
 
 }  // namespace
@@ -214,7 +279,15 @@ bool read_Sicherung(Strategiezustand &z, const unsigned char *bytes, std::size_t
     if (get_u32(ende) != form_Pruefsumme(bytes, count - static_cast<std::size_t>(Pruefbytes))) return false;
 
     Strategiezustand neu = {};
-    if (!alloc_Laufspeicher(neu, static_cast<int>(n), static_cast<int>(lambda)) || !read_Inhalt(neu, l)) {
+    const std::size_t kinder = static_cast<std::size_t>(n) * lambda;
+    double *y = static_cast<double *>(alloc_Speicher(kinder, sizeof(double)));
+    double *w = static_cast<double *>(alloc_Speicher(kinder, sizeof(double)));
+    const bool gelesen = y != nullptr && w != nullptr &&
+                         alloc_Laufspeicher(neu, static_cast<int>(n), static_cast<int>(lambda)) &&
+                         read_Inhalt(neu, l, y, w);
+    free_Speicher(y);
+    free_Speicher(w);
+    if (!gelesen) {
         free_Laufspeicher(neu);
         return false;
     }

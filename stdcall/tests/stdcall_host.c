@@ -41,6 +41,8 @@ typedef int(__stdcall *Ruf_Lauf_mit_unsigned)(KavrexLauf *, unsigned int);
 typedef int(__stdcall *Ruf_Lauf_Datensaetze)(KavrexLauf *, Nachkommen *);
 typedef int(__stdcall *Ruf_Lauf_Zeile)(const KavrexLauf *, double *, int);
 typedef int(__stdcall *Ruf_Lauf_Rangfolge)(KavrexLauf *, const int *, int);
+typedef int(__stdcall *Ruf_Laden)(KavrexLauf *, const void *, int);
+typedef int(__stdcall *Ruf_Sichern)(const KavrexLauf *, void *, int);
 typedef int(__stdcall *Ruf_Lauf_Start)(KavrexLauf *, const double *, const double *, const double *,
                                        const double *, const double *, void *const *, int);
 
@@ -71,6 +73,8 @@ static struct {
     Ruf_Lauf_Rangfolge set_BesteNachkommen_r;
     Ruf_Lauf_mit_unsigned set_Saatwert_r;
     Ruf_Lauf_Start set_Startwerte_r;
+    Ruf_Laden load_Lauf;
+    Ruf_Sichern save_Lauf;
 } S;
 
 static int fehler = 0;
@@ -242,6 +246,8 @@ static void pruefe_Nullobjekt(void) {
     pruefe(GEPRUEFT(S.set_Saatwert_r(NULL, 99u)) == 0, "set_Saatwert_r(NULL)");
     pruefe(GEPRUEFT(S.set_Startwerte_r(NULL, start, lower, upper, NULL, spread, NULL, N)) == 0,
            "set_Startwerte_r(NULL)");
+    pruefe(GEPRUEFT(S.save_Lauf(NULL, NULL, 0)) == 0, "save_Lauf(NULL)");
+    pruefe(GEPRUEFT(S.load_Lauf(NULL, records, 64)) == 0, "load_Lauf(NULL)");
     GEPRUEFT_LEER(S.freeDll_r(NULL));
     GEPRUEFT_LEER(S.free_Lauf(NULL));
     for (int i = 0; i < N; ++i) pruefe(v[i] == 7.0, "a twin wrote through a NULL object");
@@ -295,6 +301,8 @@ int main(void) {
     LADE(get_Saatwert_r);
     LADE(get_Schrittweite_r);
     LADE(new_Lauf);
+    LADE(load_Lauf);
+    LADE(save_Lauf);
     LADE(set_AnzahlMaximaleNachkommen_r);
     LADE(set_BesteNachkommen_r);
     LADE(set_Saatwert_r);
@@ -361,8 +369,24 @@ int main(void) {
                "a second start of the object was accepted");
         pruefe(GEPRUEFT(S.get_Nachkommen_y_r(lauf, v, LAMBDA)) == 0, "row 10 of the object was served");
         pruefe(GEPRUEFT(S.set_BesteNachkommen_r(lauf, NULL, 3)) == 0, "a NULL ranking was accepted");
+        /* Saved and loaded into a second object through stdcall: the same
+         * state, saved back byte for byte. */
+        static unsigned char zustand[1 << 16], wieder[1 << 16];
+        const int groesse = GEPRUEFT(S.save_Lauf(lauf, NULL, 0));
+        pruefe(groesse > 0 && groesse <= (int)sizeof zustand, "save_Lauf measured no state");
+        KavrexLauf *const zweiter = GEPRUEFT(S.new_Lauf());
+        if (groesse > 0 && groesse <= (int)sizeof zustand && zweiter) {
+            pruefe(GEPRUEFT(S.save_Lauf(lauf, zustand, groesse)) == groesse, "save_Lauf wrote no state");
+            pruefe(GEPRUEFT(S.load_Lauf(zweiter, zustand, groesse)) == 1, "load_Lauf refused a saved state");
+            pruefe(GEPRUEFT(S.save_Lauf(zweiter, wieder, groesse)) == groesse &&
+                       memcmp(zustand, wieder, (size_t)groesse) == 0,
+                   "the loaded run saves other bytes");
+            pruefe(GEPRUEFT(S.load_Lauf(zweiter, zustand, groesse)) == 0, "a load into an active run was accepted");
+        }
+        GEPRUEFT_LEER(S.free_Lauf(zweiter));
         GEPRUEFT_LEER(S.freeDll_r(lauf));
         pruefe(GEPRUEFT(S.get_Nachkommen_r(lauf, NULL)) == 0, "get_Nachkommen_r after freeDll_r");
+        pruefe(GEPRUEFT(S.save_Lauf(lauf, NULL, 0)) == 0, "save_Lauf without a run");
         GEPRUEFT_LEER(S.free_Lauf(lauf));
     }
     const int gleich_objekt =

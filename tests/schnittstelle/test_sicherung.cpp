@@ -242,6 +242,14 @@ TEST_F(Beschaedigt, ContentNoRunCanHoldIsRefusedEvenWithAMatchingChecksum) {
         {"step NaN", kinder + 8, false, nan},
         {"deviate infinite", kinder + 16, false, inf},
         {"box value outside its box", kinder + 24, false, 1e6},
+        {"a box value inside the box that is not its angle's", kinder + 24, false, 0.123},
+        {"a step its deviates do not give", kinder + 8, false, 0.5},
+        {"an angle that is not the mean plus the step", kinder, false, 0.5},
+        {"a deviate beyond any run's", kinder + 16, false, 1e301},
+        {"a path beyond 1e153 (its square would overflow)", vektoren + 72, false, 1e200},
+        {"a covariance beyond 1e304", kovarianz, false, 1e306},
+        {"an eigenvector entry of 1.5", kovarianz + 8, false, 1.5},
+        {"a negative root past the first generation", vektoren + 96, false, -0.5},
         {"box value NaN", kinder + 24, false, nan},
     };
     for (const Fall &f : faelle) {
