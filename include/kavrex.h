@@ -319,8 +319,8 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert(void);
  * the same second differ; get_Saatwert_r tells the seed, so every run can be
  * replayed.  (The default run reads the clock alone, as it always has.)
  *
- * An object without a run holds only its record: about 400 bytes on 64-bit
- * targets, 300 on 32-bit ones.  A run adds its storage at set_Startwerte_r
+ * An object without a run holds only its record: 352 bytes on 64-bit
+ * targets, 224 on 32-bit ones.  A run adds its storage at set_Startwerte_r
  * and releases it at freeDll_r or free_Lauf.
  * ------------------------------------------------------------------- */
 
