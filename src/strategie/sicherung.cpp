@@ -57,7 +57,20 @@ void put_f64(Schreiber &s, double x) {
     for (int b = 0; b < 8; ++b) *s.p++ = static_cast<unsigned char>(bits >> (8 * b));
 }
 
+// Where doubles already lie in memory as the format has them, blocks are
+// copied whole: the same bytes, several times faster.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+const bool Wie_im_Speicher = true;
+#else
+const bool Wie_im_Speicher = false;
+#endif
+
 void put_Werte(Schreiber &s, const double *werte, std::uint64_t count) {
+    if (Wie_im_Speicher) {
+        std::memcpy(s.p, werte, static_cast<std::size_t>(count) * sizeof(double));
+        s.p += static_cast<std::size_t>(count) * sizeof(double);
+        return;
+    }
     for (std::uint64_t i = 0; i < count; ++i) put_f64(s, werte[i]);
 }
 
@@ -96,11 +109,15 @@ std::uint32_t als_u32(std::int32_t i) {
 // Reads count doubles; false if one is not finite where the run keeps
 // finite values only.
 bool get_Werte(Leser &l, double *werte, std::uint64_t count, bool endlich) {
-    bool gut = true;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        werte[i] = get_f64(l);
-        if (endlich && !std::isfinite(werte[i])) gut = false;
+    if (Wie_im_Speicher) {
+        std::memcpy(werte, l.p, static_cast<std::size_t>(count) * sizeof(double));
+        l.p += static_cast<std::size_t>(count) * sizeof(double);
+    } else {
+        for (std::uint64_t i = 0; i < count; ++i) werte[i] = get_f64(l);
     }
+    bool gut = true;
+    if (endlich)
+        for (std::uint64_t i = 0; i < count; ++i) gut = std::isfinite(werte[i]) && gut;
     return gut;
 }
 
