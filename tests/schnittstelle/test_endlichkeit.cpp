@@ -1,6 +1,7 @@
-// Runs that once handed the host NaN: spreads of 1e150 beside spreads of
-// 1 give covariances whose entries lie 1e300 apart, and their QL iteration
-// met a rotation of two zeros.  Every value of every generation is checked.
+// Runs that once handed the host NaN or box values outside their
+// intervals.  Spreads of 1e150 beside spreads of 1 give covariances whose
+// entries lie 1e300 apart, and their QL iteration met a rotation of two
+// zeros.  Every value of every generation is checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,6 +80,51 @@ TEST(Endlichkeit, MixedExtremesOfSevenParameters) {
         ASSERT_EQ(set_BesteNachkommen(berichte[g % 2], 7), 1);
     }
     freeDll();
+}
+
+// Bounds whose rounded midpoint carries the value at an angle of +-pi/2
+// past the bound: [4.0337529190689754, 118.45584363997797] gave
+// 4.0337529190689736 in generation 7217 of a run of N = 22, lambda = 28.
+// Here every parameter starts on such a bound with a spread small enough
+// that its cosine rounds to +-1 for a while, beside ordinary ones.
+TEST(Endlichkeit, BoxValuesStayInTheirIntervals) {
+    struct Box {
+        double lo, hi, start;
+    };
+    const Box boxen[] = {{4.0337529190689754, 118.45584363997797, 4.0337529190689754},
+                         {118.45584363997797, 4.0337529190689754, 4.0337529190689754},
+                         {80.28549152229672, 89.46248643236278, 89.46248643236278},
+                         {1, 1e17, 1},
+                         {1e20, 2.5, 2.5}};
+    Lauf l;
+    l.lambda = 28;
+    for (int i = 0; i < 22; ++i) {
+        const Box &b = boxen[i % 5];
+        l.lo.push_back(b.lo);
+        l.hi.push_back(b.hi);
+        l.start.push_back(b.start);
+        l.streuung.push_back(i % 3 == 2 ? 1.0 : 1e-7);
+    }
+    for (unsigned int seed : {7217u, 13u, 16u}) {
+        ASSERT_EQ(starte(l, seed), 1);
+        std::uint32_t zufall = seed;
+        int ausserhalb = 0, nicht_endlich = 0;
+        for (int g = 0; g < 300; ++g) {
+            const Verstoesse v = pruefe_Generation(l.lo, l.hi, l.lambda);
+            ASSERT_EQ(v.verweigert, 0);
+            ausserhalb += v.ausserhalb;
+            nicht_endlich += v.nicht_endlich;
+            std::vector<int> rang(l.lambda);
+            for (int &r : rang) {
+                zufall = zufall * 1103515245u + 12345u;
+                r = static_cast<int>((zufall >> 8) % 28);
+            }
+            ASSERT_EQ(set_BesteNachkommen(rang.data(), l.lambda), 1);
+        }
+        EXPECT_EQ(ausserhalb, 0) << "seed " << seed;
+        EXPECT_EQ(nicht_endlich, 0) << "seed " << seed;
+        freeDll();
+    }
 }
 
 }  // namespace
