@@ -12,25 +12,32 @@
 //   - a refused call changes nothing the accessors show;
 //   - nothing is written outside a caller's array (guard values on both
 //     sides of every output array and of the record array);
-//   - every run hands out only finite values, whatever its spreads (0 and
-//     subnormal ones included; the start refuses inputs that are not
-//     finite), its step size stays in (0, 0.1], and the records agree with
-//     the row accessors.
+//   - every run hands out only finite values, whatever its spreads (0,
+//     subnormal and 1e150 beside 1 included; the start refuses inputs that
+//     are not finite), every box value lies in the closed interval of its
+//     parameter's bounds, exactly, its step size stays in (0, 0.1], and
+//     the records agree with the row accessors.
 // A fault aborts with a message, which libFuzzer keeps as a crash input.
 //
 // Input format: one byte chooses the call (modulo Anzahl_Aufrufe), the
 // bytes after it are its arguments; a missing byte reads as 0.
-//   0 set_AnzahlMaximaleNachkommen  count
-//   1 set_Startwerte                N, null-pointer bits, clock; per
-//                                   parameter lo, hi, start rule, its
-//                                   argument, spread, spare value
+//   0 set_AnzahlMaximaleNachkommen  count (a byte from 238 on: 31 plus the
+//                                   next byte, for lambda up to 286)
+//   1 set_Startwerte                N, null-pointer bits (bit 6: the mixed
+//                                   model below), clock (255: the next four
+//                                   bytes are its seconds); per parameter
+//                                   lo, hi, start rule, its argument,
+//                                   spread, spare value, or in the mixed
+//                                   model box kind, position, width,
+//                                   start rule, its argument, spread
 //   2 set_BesteNachkommen           count, null bit, count indices
 //   3 a host's generations          how many, ranking rule, its seed
 //   4..7 get_Nachkommen_y/w/std/Q   row, null bit
 //   8 get_Nachkommen                null bit
 //   9 freeDll
 //  10 print_Matrix                  rows, cols, which matrix
-// Values come from the table Werte (see wert_aus).
+// Values come from the table Werte (see wert_aus), in the mixed model from
+// the tables of lies_Mischparameter.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -139,7 +146,8 @@ double lies_Wert(Eingabe &e) { return wert_aus(lies(e), e); }
 struct Modell {
     bool lauf;
     int n, lambda;
-    int anzahl;  // last set_AnzahlMaximaleNachkommen
+    std::vector<double> unten, oben;  // min(lo, hi) and max(lo, hi) of each parameter
+    int anzahl;                       // last set_AnzahlMaximaleNachkommen
     int generation;
     unsigned int saatwert;            // the clock's reading at the last start
     int erster_eintrag;               // first entry of the selection list
@@ -149,6 +157,12 @@ struct Modell {
 Modell M;
 
 int bediente_Zeilen() { return M.lambda < Bediente_Zeilen ? M.lambda : Bediente_Zeilen; }
+
+// A box value outside the closed interval of its parameter, by any amount.
+void pruefe_Box(const double *y, long zeile) {
+    for (int i = 0; i < M.n; ++i)
+        if (!(y[i] >= M.unten[i] && y[i] <= M.oben[i])) melde("box value outside its interval", zeile, i);
+}
 
 // ---------------------------------------------------------------- guards
 
@@ -233,6 +247,7 @@ std::vector<unsigned char> bild() {
             Ausgabe a(M.n);
             if (zugriff(a.daten(), zeile) != 1) melde("served row refused", zeile);
             a.pruefe_geschrieben();
+            if (zugriff == get_Nachkommen_y) pruefe_Box(a.daten(), zeile);
             haenge_an(a.daten(), M.n * sizeof(double));
         }
         Ausgabe q(1);
@@ -317,35 +332,137 @@ struct Eingabefeld {
 };
 
 void rufe_set_AnzahlMaximaleNachkommen(Eingabe &e) {
-    const int count = lies_Bereich(e, -3, 30);
+    // Bytes below 238 give -3 to 30 seven times over.
+    const std::uint8_t b = lies(e);
+    const int count = b < 238 ? -3 + b % 34 : 31 + lies(e);
     if (set_AnzahlMaximaleNachkommen(count) != count)
         melde("set_AnzahlMaximaleNachkommen does not echo", count);
     M.anzahl = count;
 }
 
+// Start value by rule art (its argument arg) for the bounds lo, hi.
+double lies_Startwert(Eingabe &e, int art, std::uint8_t arg, double lo, double hi) {
+    switch (art) {
+        case 0: return lo;
+        case 1: return hi;
+        case 2: return (lo + hi) / 2;
+        case 3: return wert_aus(arg, e);
+        case 4: return lo - (hi - lo);  // outside, beyond lo
+        case 5: return hi + (hi - lo);  // outside, beyond hi
+        default: return lo + arg / 255.0 * (hi - lo);
+    }
+}
+
+// The accepted range together: boxes at ordinary and extreme positions,
+// from a subnormal to 1e308 wide, given either way round, fixed (lo = hi)
+// or one-sided (the other bound at 8e307); starts on, just inside and
+// outside the bounds; spreads from 0 to 1e150, the huge ones often, so
+// that they sit beside ordinary ones.
+const double Lagen[] = {0.0,
+                        1.0,
+                        -1.0,
+                        3.0,
+                        -5.0,
+                        4.0337529190689754,
+                        80.28549152229672,
+                        -1e6,
+                        1e10,
+                        -1e17,
+                        1e-300,
+                        2.2250738585072009e-308,
+                        4.9406564584124654e-324,
+                        1e150,
+                        -1e300,
+                        1e307};
+const double Breiten[] = {0.5,   1.0,  10.0,  3.14159, 2e6,   114.422090720909,        9.176994910066057,
+                          1e-10, 1e17, 1e100, 1e300,   1e308, 4.9406564584124654e-324, 0.25};
+const double Streuungen[] = {1e150,
+                             -1e150,
+                             1e150,
+                             1e120,
+                             1e110,
+                             1e100,
+                             1.0,
+                             1.0,
+                             1.0,
+                             0.5,
+                             10.0,
+                             1e-8,
+                             1e-60,
+                             1e-200,
+                             1e-300,
+                             2.2250738585072009e-308,
+                             4.9406564584124654e-324,
+                             0.0};
+template <std::size_t K>
+double aus_Tabelle(const double (&t)[K], std::uint8_t b) {
+    return t[b % K];
+}
+
+void lies_Mischparameter(Eingabe &e, double &lo, double &hi, double &x, double &s) {
+    const int art = lies(e) % 6;
+    const double lage = aus_Tabelle(Lagen, lies(e));
+    const double breite = aus_Tabelle(Breiten, lies(e));
+    switch (art) {
+        case 0:
+            lo = lage;
+            hi = lage + breite;
+            break;
+        case 1:
+            lo = lage + breite;
+            hi = lage;
+            break;
+        case 2: lo = hi = lage; break;
+        case 3:
+            lo = lage;
+            hi = 8e307;
+            break;
+        case 4:
+            lo = -8e307;
+            hi = lage;
+            break;
+        default:
+            lo = lies_Wert(e);
+            hi = lies_Wert(e);
+            break;
+    }
+    const int start = lies(e) % 9;
+    const std::uint8_t arg = lies(e);
+    if (start == 7)
+        x = std::nextafter(lo, hi);  // just inside
+    else if (start == 8)
+        x = std::nextafter(hi, lo);
+    else
+        x = lies_Startwert(e, start, arg, lo, hi);
+    s = aus_Tabelle(Streuungen, lies(e));
+}
+
 void rufe_set_Startwerte(Eingabe &e) {
     const int n = lies_Bereich(e, -2, 40);
     const std::uint8_t null = lies(e);
-    Uhrzeit = 1700000000 + lies(e);
+    const std::uint8_t uhr = lies(e);
+    Uhrzeit = 1700000000 + uhr;
+    if (uhr == 255) {
+        std::uint32_t sekunden = 0;
+        for (int i = 0; i < 4; ++i) sekunden = sekunden << 8 | lies(e);
+        Uhrzeit = sekunden;
+    }
+    const bool gemischt = null & 64;
     const std::size_t k = n > 0 ? n : 0;
     std::vector<double> x(k), lo(k), hi(k), reserve(k), s(k);
     std::vector<void *> zeiger(k);
     for (std::size_t i = 0; i < k; ++i) {
-        lo[i] = lies_Wert(e);
-        hi[i] = lies_Wert(e);
-        const int art = lies(e) % 7;
-        const std::uint8_t arg = lies(e);
-        switch (art) {
-            case 0: x[i] = lo[i]; break;
-            case 1: x[i] = hi[i]; break;
-            case 2: x[i] = (lo[i] + hi[i]) / 2; break;
-            case 3: x[i] = wert_aus(arg, e); break;
-            case 4: x[i] = lo[i] - (hi[i] - lo[i]); break;  // outside, beyond lo
-            case 5: x[i] = hi[i] + (hi[i] - lo[i]); break;  // outside, beyond hi
-            default: x[i] = lo[i] + arg / 255.0 * (hi[i] - lo[i]); break;
+        if (gemischt) {
+            lies_Mischparameter(e, lo[i], hi[i], x[i], s[i]);
+        } else {
+            lo[i] = lies_Wert(e);
+            hi[i] = lies_Wert(e);
+            const int art = lies(e) % 7;
+            const std::uint8_t arg = lies(e);
+            x[i] = lies_Startwert(e, art, arg, lo[i], hi[i]);
+            s[i] = lies_Wert(e);
+            reserve[i] = lies_Wert(e);
         }
-        s[i] = lies_Wert(e);
-        reserve[i] = lies_Wert(e);
         // Never dereferenced by the library: any use of them faults.
         zeiger[i] = reinterpret_cast<void *>(static_cast<std::uintptr_t>(0x10 + i));
     }
@@ -370,6 +487,12 @@ void rufe_set_Startwerte(Eingabe &e) {
     }
     M.lauf = true;
     M.n = n;
+    M.unten.assign(k, 0);
+    M.oben.assign(k, 0);
+    for (std::size_t i = 0; i < k; ++i) {
+        M.unten[i] = std::fmin(lo[i], hi[i]);
+        M.oben[i] = std::fmax(lo[i], hi[i]);
+    }
     M.lambda = M.anzahl != 0 ? M.anzahl : 10;
     M.generation = 1;
     M.saatwert = static_cast<unsigned int>(Uhrzeit);
@@ -418,6 +541,12 @@ void rufe_Wirt(Eingabe &e) {
         s.pruefe_Schutz();
         M.records.assign(s.daten(), s.daten() + M.lambda);
         for (int k = 0; k < M.lambda; ++k) {
+            for (int i = 0; i < M.n; ++i) {
+                const double y = s.daten()[k].y[i][0];
+                if (!std::isfinite(y) || !std::isfinite(s.daten()[k].w[i][0]))
+                    melde("record value not finite", k, i);
+                if (!(y >= M.unten[i] && y <= M.oben[i])) melde("box value outside its interval", k, i);
+            }
             double summe = 0;
             for (int i = 0; i < M.n; ++i) {
                 const double d = s.daten()[k].y[i][0] - 1.0 / (i + 2);
@@ -450,6 +579,7 @@ void rufe_Zeile(Eingabe &e, int welche) {
         return;
     }
     a.pruefe_geschrieben();
+    if (welche == 0) pruefe_Box(a.daten(), zeile);
 }
 
 void rufe_get_Nachkommen(Eingabe &e) {
@@ -473,10 +603,12 @@ void rufe_get_Nachkommen(Eingabe &e) {
         if (neu[k].Q != std::exp(20.0)) melde("record quality slot is not e^20", k);
         if (!M.records.empty() && (neu[k].w != M.records[k].w || neu[k].std != M.records[k].std))
             melde("w or std moved during the run", k);
-        for (int i = 0; i < M.n; ++i)
-            if (!(std::isfinite(neu[k].y[i][0]) && std::isfinite(neu[k].w[i][0]) &&
-                  std::isfinite(neu[k].std[i][0])))
+        for (int i = 0; i < M.n; ++i) {
+            const double y = neu[k].y[i][0];
+            if (!(std::isfinite(y) && std::isfinite(neu[k].w[i][0]) && std::isfinite(neu[k].std[i][0])))
                 melde("record value not finite", k, i);
+            if (!(y >= M.unten[i] && y <= M.oben[i])) melde("box value outside its interval", k, i);
+        }
     }
     // The records show what the row accessors serve, to the bit.
     for (int k = 0; k < bediente_Zeilen(); ++k) {

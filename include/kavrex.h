@@ -108,7 +108,9 @@ typedef double **Matrix;
 /*
  * One offspring as handed to the host by get_Nachkommen.
  *   Q    quality slot; the library fills it with e^20 and never evaluates it.
- *   y    N x 1: the candidate's parameters in box space (the host's space).
+ *   y    N x 1: the candidate's parameters in box space (the host's space),
+ *        each in the closed interval between its two bounds (see
+ *        get_Nachkommen_y).
  *   w    N x 1: the mutation step in angle space.
  *   std  N x 1: the standard normal deviates the offspring was drawn from.
  * The three matrices belong to the library and stay at the same address
@@ -243,7 +245,11 @@ KAVREX_API void KAVREX_CALL freeDll(void);
  * NULL, or row lies outside 0 to lambda-1 or is 10 or more (rows 10 and up
  * are never served, even when lambda is larger; use get_Nachkommen).
  *   get_Nachkommen_y    values[0..N-1]: the candidate in box space; this is
- *                       what the host evaluates.
+ *                       what the host evaluates.  Each value lies in the
+ *                       closed interval [min(lo, hi), max(lo, hi)] of its
+ *                       parameter's bounds, whatever the run: where the
+ *                       rounding of the mapping would carry it past a bound,
+ *                       it is that bound, to the bit.
  *   get_Nachkommen_w    values[0..N-1]: its mutation step, angle space.
  *   get_Nachkommen_std  values[0..N-1]: its standard normal deviates.
  *   get_Nachkommen_Q    *value: its quality slot (e^20; never evaluated).

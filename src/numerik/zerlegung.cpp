@@ -388,7 +388,8 @@ struct Drehkette {
     double c, c2, c3, s, s2, p;
 };
 
-inline void next_Drehung(Drehkette &k, double *d, double *e, int i) {
+// Returns false where the block splits between rows i and i+1.
+inline bool next_Drehung(Drehkette &k, double *d, double *e, int i) {
     k.c3 = k.c2;
     k.c2 = k.c;
     k.s2 = k.s;
@@ -396,10 +397,20 @@ inline void next_Drehung(Drehkette &k, double *d, double *e, int i) {
     const double h = k.c * k.p;
     const double r = pythag(k.p, e[i]);
     e[i + 1] = k.s * r;
+    // r is at least max(|p|, |e[i]|), so only p = e[i] = 0 gives r = 0: the
+    // coupling of rows i and i+1 has vanished in an earlier step, and the
+    // shifted lower part is singular there.  Its rotation would be 0/0.
+    // Row i+1 is then split off with the value the step leaves on it, c p
+    // (its couplings on both sides are 0), and the sweep ends above it.
+    if (r == 0) {
+        d[i + 1] = h;
+        return false;
+    }
     k.s = e[i] / r;
     k.c = k.p / r;
     k.p = k.c * d[i] - k.s * g;
     d[i + 1] = h + k.s * (k.c * g + k.s * d[i]);
+    return true;
 }
 
 // Deviates drawn per rotation: their integer chain stays well below the
@@ -410,8 +421,9 @@ const std::ptrdiff_t Zufall_je_Drehung = 2;
 // chain of dependent divisions and roots, the rotation of zt a long run of
 // independent work: the next step of the chain is started before the
 // current rotation is applied, so that the processor overlaps the two, and
-// deviates of the vorrat fill the time that is still left.
-void rotate_Block(double *d, double *e, int n, double *zt, int l, int m, double &f, Zufallsvorrat &vorrat) {
+// deviates of the vorrat fill the time that is still left.  Returns the
+// end of the block for the next step: m, or the row above a split.
+int rotate_Block(double *d, double *e, int n, double *zt, int l, int m, double &f, Zufallsvorrat &vorrat) {
     const double g = d[l];
     double p = (d[l + 1] - g) / (2 * e[l]);
     double r = pythag(p, 1);
@@ -428,17 +440,19 @@ void rotate_Block(double *d, double *e, int n, double *zt, int l, int m, double 
 
     const double el1 = e[l + 1];
     Drehkette k = {1, 1, 1, 0, 0, d[m]};
-    next_Drehung(k, d, e, m - 1);
+    if (!next_Drehung(k, d, e, m - 1)) return m - 1;
     for (int i = m - 1; i >= l; --i) {
         const double c = k.c;
         const double s = k.s;
-        if (i > l) next_Drehung(k, d, e, i - 1);
+        const bool geteilt = i > l && !next_Drehung(k, d, e, i - 1);
         rotate_Zeilen(get_Zeile(zt, n, i), get_Zeile(zt, n, i + 1), n, c, s);
         draw_Vorrat(vorrat, Zufall_je_Drehung);
+        if (geteilt) return i - 1;
     }
     p = -k.s * k.s2 * k.c3 * el1 * e[l] / dl1;
     e[l] = k.s * p;
     d[l] = k.c * p;
+    return m;
 }
 
 // Selection sort with exchange: equal eigenvalues need not keep their
@@ -530,8 +544,8 @@ void iterate_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v) {
                     e[l] = 0;
                     break;
                 }
-                rotate_Block(d, e, n, zt, l, m, f, v);
-            } while (std::fabs(e[l]) > tol && std::isfinite(e[l]));
+                m = rotate_Block(d, e, n, zt, l, m, f, v);
+            } while (m > l && std::fabs(e[l]) > tol && std::isfinite(e[l]));
         }
         d[l] = d[l] + f;
         e[l] = 0;

@@ -4,18 +4,29 @@
 #ifndef KAVREX_STRATEGIE_ABBILDUNG_H
 #define KAVREX_STRATEGIE_ABBILDUNG_H
 
+#include <algorithm>
 #include <cmath>
 
 double get_Pi();
-// Box value of angle y; -pi/2 gives lo, +pi/2 gives hi.
+// Box value of angle y; -pi/2 gives lo, +pi/2 gives hi, every angle a value
+// in [min(lo, hi), max(lo, hi)].
 double map_Box(double y, double lo, double hi);
 // The same in two halves, for loops over many angles: the shifted angle
 // y - halbpi, with halbpi = get_Pi() / 2, and the box value from its
 // cosine.  The cosine of the shifted angle is the sine of y; this form is
 // the one whose rounding the library's results are built on.
 inline double shift_Winkel(double y, double halbpi) { return y - halbpi; }
+// The midpoint (lo + hi) / 2 is rounded to an ulp of its own, not of the
+// bound, so at an angle near +-pi/2 the sum can land a few units past the
+// bound: such a value is the bound, so that a host never receives one
+// outside [min(lo, hi), max(lo, hi)].  The angle stays as it is.
+inline double clamp_Intervall(double x, double lo, double hi) {
+    const double unten = std::min(lo, hi);
+    const double oben = std::max(lo, hi);
+    return x < unten ? unten : x > oben ? oben : x;
+}
 inline double map_Box_Kosinus(double kosinus, double lo, double hi) {
-    return kosinus * (hi - lo) / 2 + (lo + hi) / 2;
+    return clamp_Intervall(kosinus * (hi - lo) / 2 + (lo + hi) / 2, lo, hi);
 }
 // Angle of box value x; a value on or beyond a bound gives that bound's
 // angle, equal bounds give angle 0.

@@ -4,14 +4,18 @@
 // checks what a host relies on: every value it is handed is finite, the step
 // size stays in (0, 0.1], B * L * B^T reproduces C to 1e-10 of max|C| in
 // every generation (L the eigenvalues the decomposition found, D^2 where
-// they are positive), and the process does not grow.  Besides runs from an
+// they are positive), every box value lies in the closed interval of its
+// parameter, exactly, and the process does not grow.  Besides runs from an
 // ordinary start, runs whose spreads of 1e-60 and 1e-300 freeze the mean
 // from the first generation: their covariance decays from 1e-120 into the
-// subnormal range, or is 0 from the start.
+// subnormal range, or is 0 from the start; and runs of mixed extremes
+// (hilfen/mischlauf.h): spreads of 1e150 beside ordinary ones, fixed,
+// one-sided and reversed boxes, lambda up to 300.
 //
 //   dauerlauf [generations at N = 2 and 10 [generations at N = 50]]
 //
-// Without arguments it runs the full soak (100000 and 10000 generations);
+// Without arguments it runs the full soak (100000 and 10000 generations, a
+// fifth of the first for the mixed runs);
 // CTest runs a shorter one.  Prints one line of figures per run; exits 1
 // after describing the first fault of each run that has one.
 #include <malloc.h>
@@ -29,7 +33,7 @@
 #include <random>
 #include <vector>
 
-#include "strategie/abbildung.h"
+#include "hilfen/mischlauf.h"
 #include "strategie/anpassung.h"
 #include "strategie/lauf.h"
 #include "hilfen/testzustand.h"
@@ -70,6 +74,7 @@ struct Fall {
     long generationen;
     std::uint32_t seed;
     double start = 0, streuung = 10;  // of every parameter, in the box [-5, 5]
+    bool gemischt = false;            // drawn from the seed instead, up to n parameters
 };
 
 double optimum(int i, int n) { return 1.0 + 0.5 * i / n; }
@@ -140,8 +145,12 @@ void pruefe_Generation(Befund &b, const Fall &f, long g, std::vector<double> &bo
     for (int k = 0; k < z.AnzahlNachkommen; ++k) {
         const Nachkommen &kind = z.Nachkommen_intern[k];
         for (int i = 0; i < n; ++i) {
-            box[i] = map_Box(kind.y[i][0], z.Untergrenze[i], z.Obergrenze[i]);
+            // What the accessors copy out.
+            box[i] = z.Box_y[static_cast<std::size_t>(k) * n + i];
             if (!std::isfinite(box[i])) melde(b, f, g, "offspring value not finite", box[i]);
+            const double lo = z.Untergrenze[i], hi = z.Obergrenze[i];
+            if (box[i] < std::min(lo, hi) || box[i] > std::max(lo, hi))
+                melde(b, f, g, "box value outside its interval", box[i]);
             if (!std::isfinite(kind.w[i][0])) melde(b, f, g, "step w not finite", kind.w[i][0]);
             if (!std::isfinite(kind.std[i][0])) melde(b, f, g, "deviate not finite", kind.std[i][0]);
         }
@@ -222,10 +231,16 @@ void pruefe_Zerlegung(Befund &b, const Fall &f, long g) {
 
 Befund laufe(const Fall &f) {
     Befund b;
-    const int n = f.n;
-    std::vector<double> x0(n, f.start), lo(n, -5.0), hi(n, 5.0), streuung(n, f.streuung);
-    const Startwerte werte = {x0.data(), lo.data(), hi.data(), nullptr, streuung.data(), nullptr, n};
-    Zustand.AnzahlMaximaleNachkommen = 0;
+    Mischlauf m = {std::vector<double>(f.n, -5.0), std::vector<double>(f.n, 5.0),
+                   std::vector<double>(f.n, f.start), std::vector<double>(f.n, f.streuung), 0};
+    if (f.gemischt) {
+        std::mt19937 ziehung(f.seed);
+        m = draw_Mischlauf(ziehung, f.n);
+    }
+    const int n = static_cast<int>(m.lo.size());
+    const Startwerte werte = {
+        m.start.data(), m.lo.data(), m.hi.data(), nullptr, m.streuung.data(), nullptr, n};
+    Zustand.AnzahlMaximaleNachkommen = m.lambda;
     if (start_Lauf(Zustand, werte, f.seed) != 1) {
         melde(b, f, 0, "start refused", 0);
         return b;
@@ -255,12 +270,14 @@ Befund laufe(const Fall &f) {
     if (b.winzig_ab != 0)
         std::snprintf(winzig, sizeof winzig, " (C below 2^-500 from generation %ld%s%s)", b.winzig_ab, null,
                       unten);
+    char streuung[16] = "drawn ";
+    if (!f.gemischt) std::snprintf(streuung, sizeof streuung, "%-6.0e", f.streuung);
     std::printf(
-        "%-10s N=%-3d spread %-6.0e seed=%-6u generations %7ld  max|BLBt-C|/max|C| %.3g%s  "
+        "%-10s N=%-3d lambda=%-3d spread %s seed=%-6u generations %7ld  max|BLBt-C|/max|C| %.3g%s  "
         "sigma in [%.3g, %.3g]  memory kB size %ld->%ld resident %ld->%ld heap bytes %zu->%zu  %.1f s\n",
-        f.name, n, f.streuung, f.seed, b.generationen, b.groesste_abweichung, winzig, b.kleinste_schrittweite,
-        b.groesste_schrittweite, anfang.groesse_kB, ende.groesse_kB, anfang.resident_kB, ende.resident_kB,
-        anfang.heap_bytes, ende.heap_bytes, sekunden);
+        f.name, n, lambda, streuung, f.seed, b.generationen, b.groesste_abweichung, winzig,
+        b.kleinste_schrittweite, b.groesste_schrittweite, anfang.groesse_kB, ende.groesse_kB,
+        anfang.resident_kB, ende.resident_kB, anfang.heap_bytes, ende.heap_bytes, sekunden);
     if (!b.fehler && !unter_Werkzeug() &&
         (ende.heap_bytes != anfang.heap_bytes || ende.groesse_kB != anfang.groesse_kB ||
          ende.resident_kB > anfang.resident_kB + Speicher_Spielraum_kB)) {
@@ -288,6 +305,13 @@ int main(int argc, char **argv) {
         {"frozen", Art::Kugel, 2, bei_10, 4718, 1.0, 1e-300},
         {"frozen", Art::Kugel, 10, bei_10, 4719, 1.0, 1e-60},
         {"frozen", Art::Kugel, 10, bei_10, 4720, 1.0, 1e-300},
+        // Ranked at random: a host cannot tell candidates apart that far out.
+        {"mixed", Art::Flach, 16, bei_10 / 5, 4721, 0, 0, true},  // N = 12, lambda = 5
+        {"mixed", Art::Flach, 16, bei_10 / 5, 4723, 0, 0,
+         true},  // N = 13, lambda = 28, four of 1e100 and more
+        {"mixed", Art::Flach, 16, bei_10 / 5, 4727, 0, 0, true},  // N = 8, lambda = 150
+        {"mixed", Art::Flach, 16, bei_10 / 5, 4732, 0, 0, true},  // N = 16, lambda = 300, six huge
+        {"mixed", Art::Flach, 16, bei_10 / 5, 4742, 0, 0, true},  // N = 14, lambda = 28, eight huge
     };
     // The first line also gives standard output its buffer before any run is measured.
     std::printf("soak: %ld generations at N = 2 and 10, %ld at N = 50\n", bei_10, bei_50);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hilfen/ulps.h"
+#include "hilfen/weite_matrizen.h"
 #include "numerik/zerlegung.h"
 
 namespace {
@@ -230,6 +231,49 @@ TEST(Zerlegung, EveryScaleGivesTheDecompositionOfTheUnscaledMatrix) {
                         skalar += z.z(l, i) * z.z(l, j);
                     }
                     const double a = std::ldexp(z.eingabe[i * n + j], -exponent);
+                    norm = std::max(norm, std::fabs(a));
+                    fehler_a = std::max(fehler_a, std::fabs(summe - a));
+                    fehler_o = std::max(fehler_o, std::fabs(skalar - (i == j ? 1.0 : 0.0)));
+                }
+            EXPECT_LE(fehler_a, 300 * n * ulp * norm);
+            EXPECT_LE(fehler_o, 300 * n * ulp);
+        }
+    }
+}
+
+// Entries 1e300 apart: the order-1 part lies far below the rounding of the
+// huge one, and the QL iteration can meet a rotation of two zeros, where
+// the block splits.  The decomposition stays finite, ascending, orthogonal
+// and reproduces the matrix to the standard of the random ones above, at
+// its own scale and at 2^-500 and 2^-1000 of it (the scaled copies exact).
+TEST(Zerlegung, EntriesFarApartGiveAFiniteDecomposition) {
+    const double ulp = std::numeric_limits<double>::epsilon();
+    for (const Weite_Matrix &m : weite_Matrizen()) {
+        const int n = m.n;
+        for (int exponent : {0, -500, -1000}) {
+            SCOPED_TRACE(std::string(m.name) + " at 2^" + std::to_string(exponent));
+            Zerlegung z(n);
+            for (int i = 0; i < n * n; ++i) z.eingabe[i] = std::ldexp(m.a[i], exponent);
+            std::vector<double> arbeit = z.eingabe;
+            const int k = decompose_Matrix(arbeit.data(), n, z.d.data(), z.e.data(), z.g.data(), z.zt.data());
+            int nicht_endlich = 0;
+            for (int i = 0; i < n; ++i) {
+                nicht_endlich += !std::isfinite(z.d[i]);
+                for (int j = 0; j < n; ++j) nicht_endlich += !std::isfinite(z.z(i, j));
+            }
+            EXPECT_EQ(nicht_endlich, 0);
+            if (nicht_endlich != 0) continue;
+            for (int i = 0; i + 1 < n; ++i) EXPECT_LE(z.d[i], z.d[i + 1]);
+            double fehler_a = 0, fehler_o = 0, norm = 0;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    double summe = 0, skalar = 0;
+                    for (int l = 0; l < n; ++l) {
+                        // At 2^-2k, the scale the decomposition worked at.
+                        summe += z.z(i, l) * z.d[l] * z.z(j, l);
+                        skalar += z.z(l, i) * z.z(l, j);
+                    }
+                    const double a = std::ldexp(z.eingabe[i * n + j], -2 * k);
                     norm = std::max(norm, std::fabs(a));
                     fehler_a = std::max(fehler_a, std::fabs(summe - a));
                     fehler_o = std::max(fehler_o, std::fabs(skalar - (i == j ? 1.0 : 0.0)));

@@ -2,6 +2,7 @@
 // compared against bit for bit.  Do not optimise.
 #include "referenz/referenz.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace referenz {
@@ -11,7 +12,11 @@ double get_Pi() { return std::acos(-1.0); }
 double map_Box(double y, double lo, double hi) {
     // The cosine of the shifted angle is the sine of y; this form is the
     // one whose rounding the library's results are built on.
-    return std::cos(y - get_Pi() / 2) * (hi - lo) / 2 + (lo + hi) / 2;
+    double x = std::cos(y - get_Pi() / 2) * (hi - lo) / 2 + (lo + hi) / 2;
+    // Rounding can carry it a few units past a bound: it is the bound.
+    if (x < std::min(lo, hi)) x = std::min(lo, hi);
+    if (x > std::max(lo, hi)) x = std::max(lo, hi);
+    return x;
 }
 
 double map_Winkel(double x, double lo, double hi) {

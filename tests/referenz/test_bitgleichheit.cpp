@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hilfen/kernpfade.h"
+#include "hilfen/weite_matrizen.h"
 #include "numerik/zerlegung.h"
 #include "referenz/referenz.h"
 #include "strategie/abbildung.h"
@@ -69,6 +70,23 @@ INSTANTIATE_TEST_SUITE_P(Kernpfade, Kernpfadgleichheit,
 // Every size up to 13 on its own: the small ones have code of their own.
 // Each kind also at a scale from each side of [2^-500, 2^500] and its edges,
 // the subnormal range included.
+// Differences between the library's decomposition of a and the reference's.
+int vergleiche_Zerlegungen(int n, const std::vector<double> &a) {
+    std::vector<double> arbeit = a, zt(n * n), d(n), e(n), g(2 * n);
+    const int skala = decompose_Matrix(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
+    Matrix r = referenz::alloc_Matrix(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) r[i][j] = a[i * n + j];
+    std::vector<double> rd(n), re(n);
+    int abweichungen = skala != referenz::zerlege_Symmetrisch(r, n, rd.data(), re.data());
+    for (int k = 0; k < n; ++k) {
+        abweichungen += !gleich(d[k], rd[k]);
+        for (int i = 0; i < n; ++i) abweichungen += !gleich(zt[k * n + i], r[i][k]);
+    }
+    referenz::free_Matrix(r, n);
+    return abweichungen;
+}
+
 TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
     std::mt19937 zufall(7);
     const int exponenten[] = {0, -1070, -700, -501, -500, 500, 501, 1000};
@@ -78,22 +96,16 @@ TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
             std::vector<double> a = symmetrische_Matrix(n, art, zufall);
             const int exponent = exponenten[fall++ % 8];
             for (double &x : a) x = std::ldexp(x, exponent);
-            std::vector<double> arbeit = a, zt(n * n), d(n), e(n), g(2 * n);
-            const int skala = decompose_Matrix(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
-
-            Matrix r = referenz::alloc_Matrix(n, n);
-            for (int i = 0; i < n; ++i)
-                for (int j = 0; j < n; ++j) r[i][j] = a[i * n + j];
-            std::vector<double> rd(n), re(n);
-            int abweichungen = skala != referenz::zerlege_Symmetrisch(r, n, rd.data(), re.data());
-            for (int k = 0; k < n; ++k) {
-                abweichungen += !gleich(d[k], rd[k]);
-                for (int i = 0; i < n; ++i) abweichungen += !gleich(zt[k * n + i], r[i][k]);
-            }
-            referenz::free_Matrix(r, n);
-            EXPECT_EQ(abweichungen, 0) << "n=" << n << " kind=" << art << " at 2^" << exponent;
+            EXPECT_EQ(vergleiche_Zerlegungen(n, a), 0)
+                << "n=" << n << " kind=" << art << " at 2^" << exponent;
         }
     }
+}
+
+// Where the QL iteration splits a block at a rotation of two zeros, both
+// split it at the same place.
+TEST_P(Kernpfadgleichheit, EntriesFarApartSplitTheSameWay) {
+    for (const Weite_Matrix &m : weite_Matrizen()) EXPECT_EQ(vergleiche_Zerlegungen(m.n, m.a), 0) << m.name;
 }
 
 // Everything a host or a later step can see, of the library's run and of

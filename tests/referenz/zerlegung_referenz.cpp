@@ -100,8 +100,9 @@ void reduce_Tridiagonal(Matrix a, int n, Vektor d, Vektor e) {
 
 namespace {
 
-// One implicit-shift QL step on the block l..m.
-void drehe_QL(Vektor d, Vektor e, int n, Matrix z, int l, int m, double &f) {
+// One implicit-shift QL step on the block l..m.  Returns the end of the
+// block for the next step: m, or i where the block splits below row i.
+int drehe_QL(Vektor d, Vektor e, int n, Matrix z, int l, int m, double &f) {
     double g = d[l];
     double p = (d[l + 1] - g) / (2 * e[l]);
     double r = pythag(p, 1);
@@ -125,6 +126,12 @@ void drehe_QL(Vektor d, Vektor e, int n, Matrix z, int l, int m, double &f) {
         h = c * p;
         r = pythag(p, e[i]);
         e[i + 1] = s * r;
+        // p = e[i] = 0: the rotation would be 0/0.  Row i+1 is split off
+        // with the value c p the step leaves on it.
+        if (r == 0) {
+            d[i + 1] = h;
+            return i;
+        }
         s = e[i] / r;
         c = p / r;
         p = c * d[i] - s * g;
@@ -138,6 +145,7 @@ void drehe_QL(Vektor d, Vektor e, int n, Matrix z, int l, int m, double &f) {
     p = -s * s2 * c3 * el1 * e[l] / dl1;
     e[l] = s * p;
     d[l] = c * p;
+    return m;
 }
 
 // Selection sort with exchange: equal eigenvalues need not keep their
@@ -192,8 +200,8 @@ void solve_Eigen(Vektor d, Vektor e, int n, Matrix z) {
                     e[l] = 0;
                     break;
                 }
-                drehe_QL(d, e, n, z, l, m, f);
-            } while (std::fabs(e[l]) > tol && std::isfinite(e[l]));
+                m = drehe_QL(d, e, n, z, l, m, f);
+            } while (m > l && std::fabs(e[l]) > tol && std::isfinite(e[l]));
         }
         d[l] = d[l] + f;
         e[l] = 0;

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "hilfen/exportlauf.h"
+#include "hilfen/generationspruefung.h"
 #include "hilfen/laufdaten.h"
+#include "hilfen/mischlauf.h"
 #include "hilfen/zustandsbild.h"
 #include "kavrex.h"
 
@@ -299,6 +301,53 @@ TEST(Fehleingaben, MendedInputsGiveFiniteRuns) {
             }
             freeDll();
         }
+}
+
+// The mended inputs all together: runs drawn over the whole accepted range
+// (see mischlauf.h), ranked at random or by closeness to a corner of the
+// box, every value of every offspring of every generation checked:
+// finite, and inside the closed interval of its parameter, exactly.
+TEST(Fehleingaben, MixedExtremesGiveFiniteRunsInsideTheBox) {
+    std::mt19937 zufall(20261226);
+    for (int fall = 0; fall < 400; ++fall) {
+        const Mischlauf l = draw_Mischlauf(zufall, 16);
+        const int n = static_cast<int>(l.lo.size());
+        SCOPED_TRACE("case " + std::to_string(fall) + ": N = " + std::to_string(n) +
+                     ", lambda = " + std::to_string(l.lambda));
+        set_AnzahlMaximaleNachkommen(l.lambda);
+        ASSERT_EQ(set_Saatwert(1000u + static_cast<unsigned int>(fall)), 1);
+        const int gestartet =
+            set_Startwerte(l.start.data(), l.lo.data(), l.hi.data(), nullptr, l.streuung.data(), nullptr, n);
+        set_AnzahlMaximaleNachkommen(0);
+        ASSERT_EQ(gestartet, 1);
+        const bool ecke = fall % 2 == 1;
+        std::uint32_t lcg = static_cast<std::uint32_t>(fall);
+        std::vector<double> q(l.lambda);
+        std::vector<int> rang(l.lambda);
+        std::vector<Nachkommen> records(l.lambda);
+        for (int g = 0; g < 40; ++g) {
+            const Verstoesse v = pruefe_Generation(l.lo, l.hi, l.lambda);
+            const double sigma = get_Schrittweite();
+            ASSERT_TRUE(v.keine() && sigma > 0 && sigma <= 0.1)
+                << "generation " << get_GenerationNummer() << ": " << v.nicht_endlich << " not finite, "
+                << v.ausserhalb << " outside, sigma " << sigma;
+            ASSERT_EQ(get_Nachkommen(records.data()), 1);
+            for (int k = 0; k < l.lambda; ++k) {
+                lcg = lcg * 1103515245u + 12345u;
+                q[k] = static_cast<double>(lcg >> 8);
+                if (ecke) {
+                    // Distance to the corner of the first bounds, in units of each box.
+                    q[k] = 0;
+                    for (int i = 0; i < n; ++i)
+                        if (l.lo[i] != l.hi[i]) q[k] += (records[k].y[i][0] - l.lo[i]) / (l.hi[i] - l.lo[i]);
+                }
+                rang[k] = k;
+            }
+            std::stable_sort(rang.begin(), rang.end(), [&](int a, int b) { return q[a] < q[b]; });
+            ASSERT_EQ(set_BesteNachkommen(rang.data(), l.lambda), 1);
+        }
+        freeDll();
+    }
 }
 
 }  // namespace

@@ -63,6 +63,53 @@ TEST(Abbildung, BoxValueOfAnAngle) {
     for (double y : {0.0, 1.0, -Pi / 2, 123.0}) EXPECT_EQ(map_Box(y, 3, 3), 3.0) << y;
 }
 
+// The map as it is without placing a value on the bound it crossed.
+double ungeklemmt(double kosinus, double lo, double hi) {
+    volatile double k = kosinus, vlo = lo, vhi = hi;
+    return k * (vhi - vlo) / 2 + (vlo + vhi) / 2;
+}
+
+// Boxes where the rounded midpoint carries the value at cos = -1 or +1
+// (or just inside) past the bound: the first one two units below its
+// lower bound, as a host was handed it.
+struct Kreuzungsfall {
+    double lo, hi;
+};
+const Kreuzungsfall Kreuzungsfaelle[] = {
+    {4.0337529190689754, 118.45584363997797},
+    {118.45584363997797, 4.0337529190689754},  // the other way round
+    {80.28549152229672, 89.46248643236278},    // one unit above the upper bound
+    {1, 1e17},                                 // one-sided in effect: 0, far below 1
+    {1e20, 2.5},
+};
+
+TEST(Abbildung, RoundingPastABoundGivesTheBound) {
+    for (const Kreuzungsfall &f : Kreuzungsfaelle) {
+        const double unten = std::fmin(f.lo, f.hi), oben = std::fmax(f.lo, f.hi);
+        int gekreuzt = 0;
+        for (double k : {-1.0, 1.0}) {
+            // The cosines next to +-1 and a few further in.
+            double kosinus = k;
+            for (int schritt = 0; schritt < 40; ++schritt) {
+                const double roh = ungeklemmt(kosinus, f.lo, f.hi);
+                const double x = map_Box_Kosinus(kosinus, f.lo, f.hi);
+                gekreuzt += roh < unten || roh > oben;
+                if (roh < unten)
+                    EXPECT_TRUE(bitgleich(x, unten)) << kosinus << " in [" << f.lo << ", " << f.hi << "]";
+                else if (roh > oben)
+                    EXPECT_TRUE(bitgleich(x, oben)) << kosinus << " in [" << f.lo << ", " << f.hi << "]";
+                else
+                    EXPECT_TRUE(bitgleich(x, roh)) << kosinus << " in [" << f.lo << ", " << f.hi << "]";
+                kosinus = std::nextafter(kosinus, 0.0);
+            }
+        }
+        EXPECT_GT(gekreuzt, 0) << "[" << f.lo << ", " << f.hi << "] is no case of crossing";
+    }
+    // The angle of the bound itself, through the cosine of the library.
+    EXPECT_TRUE(bitgleich(map_Box(-Pi / 2, 4.0337529190689754, 118.45584363997797), 4.0337529190689754));
+    EXPECT_LT(ungeklemmt(-1, 4.0337529190689754, 118.45584363997797), 4.0337529190689754);
+}
+
 TEST(Abbildung, AnglePastABoundFoldsBack) {
     for (double t : {0.0, 1e-9, 0.1, 0.5, 1.0, Pi / 2, 3.0, 10.0}) {
         EXPECT_NEAR(map_Box(Pi / 2 + t, 0, 10), map_Box(Pi / 2 - t, 0, 10), 1e-13) << t;
