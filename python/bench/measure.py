@@ -7,13 +7,16 @@ test; each prints a table).
     PYTHONPATH=python python3 python/bench/measure.py discus
     PYTHONPATH=python python3 python/bench/measure.py stall
     PYTHONPATH=python python3 python/bench/measure.py cluster
+    PYTHONPATH=python python3 python/bench/measure.py threads     # about a minute
 
-Each run is a process of its own (the library holds one run per process),
-six at a time.
+The runs of a table go to processes, six at a time: their evaluations are
+Python and hold the interpreter lock.  threads measures runs in threads of
+one process, each with an Optimizer of its own.
 """
 
 import statistics
 import sys
+import threading
 import time
 from concurrent.futures import ProcessPoolExecutor
 
@@ -229,6 +232,41 @@ def cluster(_pool):
                                     max_generations=generations, min_step_size=0.0)
                     line.append((time.perf_counter() - t) / generations)
                 print("| %g s | %.4f | %.4f |" % (delay, line[0], line[1]))
+
+
+def threads(_pool):
+    # The quality is one numpy call on the whole generation, so that the
+    # library's step is most of what a generation costs.
+    def run(n, generations, seed, barrier):
+        with kavrex.Optimizer(np.zeros(n), -5.0, 5.0, 10.0, seed=seed) as opt:
+            barrier.wait()
+            for _ in range(generations):
+                x = opt.ask()
+                opt.tell(np.sum(x * x, axis=1))
+
+    print("K threads, each with an Optimizer of its own (lambda = 10): generations per"
+          " second of all K, relative to one thread; best of 3")
+    print("| N | generations per second, K = 1 | K = 2 | K = 4 | K = 8 |")
+    print("|---|---|---|---|---|")
+    for n, generations in ((10, 2000), (100, 200)):
+        rates = []
+        for k in (1, 2, 4, 8):
+            best = 0.0
+            for _ in range(3):
+                barrier = threading.Barrier(k + 1)
+                workers = [threading.Thread(target=run, args=(n, generations, i + 1, barrier))
+                           for i in range(k)]
+                for w in workers:
+                    w.start()
+                barrier.wait()
+                t = time.perf_counter()
+                for w in workers:
+                    w.join()
+                best = max(best, k * generations / (time.perf_counter() - t))
+            rates.append(best)
+        print("| %d | %.0f | %s |" % (n, rates[0], " | ".join(
+            "%.2f" % (r / rates[0]) for r in rates[1:])))
+        sys.stdout.flush()
 
 
 if __name__ == "__main__":

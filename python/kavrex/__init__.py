@@ -20,6 +20,7 @@ from ._library import ENV_VARIABLE, library_path, version
 from ._plotting import PlotUnavailableError, TraceError, plot, read_trace
 from .errors import (
     ArgumentError,
+    ConcurrentUseError,
     KavrexError,
     LibraryLoadError,
     RefusedError,
@@ -34,5 +35,5 @@ __all__ = [
     "Optimizer", "rank", "minimize", "OptimizeResult", "HistoryEntry", "RunRecord",
     "plot", "read_trace",
     "KavrexError", "LibraryLoadError", "ArgumentError", "RunActiveError",
-    "RunClosedError", "RefusedError", "PlotUnavailableError", "TraceError",
+    "RunClosedError", "ConcurrentUseError", "RefusedError", "PlotUnavailableError", "TraceError",
 ]

@@ -61,7 +61,7 @@ _c_int = ctypes.c_int
 _c_double = ctypes.c_double
 _p_double = ctypes.POINTER(ctypes.c_double)
 
-# name: (restype, argtypes) of the fourteen exports.
+# name: (restype, argtypes) of the fourteen exports and the seed pair.
 _DECLARATIONS = {
     "freeDll": (None, []),
     "get_Saatwert": (ctypes.c_uint, []),
@@ -85,10 +85,32 @@ _DECLARATIONS = {
     ),
 }
 
-# The library takes no locks and keeps one run per process: every call of
-# the binding goes through this lock, so threads of the host cannot overlap
-# inside it.
-lock = threading.RLock()
+# The exports that work on the library's default run; each has a twin with
+# the suffix _r that takes a run object first.  The binding uses only the
+# twins, so that every Optimizer has a run of its own.
+DEFAULT_RUN_EXPORTS = tuple(n for n in _DECLARATIONS if n not in ("get_DllVersion", "print_Matrix"))
+
+_DECLARATIONS.update({
+    name + "_r": (restype, [ctypes.c_void_p] + argtypes)
+    for name, (restype, argtypes) in list(_DECLARATIONS.items()) if name in DEFAULT_RUN_EXPORTS
+})
+_DECLARATIONS["new_Lauf"] = (ctypes.c_void_p, [])
+_DECLARATIONS["free_Lauf"] = (None, [ctypes.c_void_p])
+
+# Calls that only read or set a field, or copy a row, take less time than
+# handing the interpreter lock to another thread and getting it back: they
+# keep it, so that runs in threads meet at the lock once a generation rather
+# than at every call.  The others let go of it while the library works.
+_KEEPING_THE_LOCK = frozenset([
+    "new_Lauf", "get_Nachkommen_r", "get_Nachkommen_Q_r", "get_Nachkommen_std_r",
+    "get_Nachkommen_w_r", "get_Nachkommen_y_r", "get_GenerationNummer_r", "get_Schrittweite_r",
+    "get_AnzahlMaximaleNachkommen_r", "set_AnzahlMaximaleNachkommen_r", "get_Saatwert_r",
+    "set_Saatwert_r",
+])
+
+# Guards the one-time loading only: the library itself takes no lock, and
+# runs on different objects may be driven from different threads at once.
+_load_lock = threading.Lock()
 
 _loaded = None
 _loaded_path = None
@@ -137,24 +159,28 @@ def _open(path):
             " uses %d: no Kavrex library is built for this platform"
             % (ctypes.sizeof(Nachkommen), RECORD_SIZE)
         )
-    # cdecl on every target, so CDLL on Windows too (not WinDLL).
+    # cdecl on every target, so CDLL on Windows too (not WinDLL); the same
+    # library loaded once more as a PyDLL gives the calls that keep the lock.
     handle = ctypes.CDLL(path)
+    keeping = ctypes.PyDLL(path)
     for name, (restype, argtypes) in _DECLARATIONS.items():
         try:
-            function = getattr(handle, name)
+            function = getattr(keeping if name in _KEEPING_THE_LOCK else handle, name)
         except AttributeError:
             raise LibraryLoadError(
-                "%s does not export %s: it is not a Kavrex library" % (path, name)
+                "%s does not export %s: it is not a Kavrex library, or one older than"
+                " this binding" % (path, name)
             ) from None
         function.restype = restype
         function.argtypes = argtypes
+        setattr(handle, name, function)
     return handle
 
 
 def library():
     """The loaded library (loaded on the first call)."""
     global _loaded, _loaded_path
-    with lock:
+    with _load_lock:
         if _loaded is not None:
             return _loaded
         named = os.environ.get(ENV_VARIABLE)
@@ -214,5 +240,4 @@ def library_path() -> str:
 
 def version() -> str:
     """The library's version text, e.g. '1.1.3.43'."""
-    with lock:
-        return library().get_DllVersion().decode("ascii")
+    return library().get_DllVersion().decode("ascii")

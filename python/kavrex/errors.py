@@ -19,7 +19,8 @@ class ArgumentError(KavrexError, ValueError):
 
 
 class RunActiveError(KavrexError):
-    """A run is already active in this process: the library keeps only one."""
+    """No longer raised: every Optimizer has a run of its own, so any number
+    may be open at once.  Kept so that code that catches it still imports."""
 
     def __init__(self, message="a run is already active"):
         super().__init__(message)
@@ -27,6 +28,11 @@ class RunActiveError(KavrexError):
 
 class RunClosedError(KavrexError):
     """The optimizer's run has ended: nothing more can be asked or told."""
+
+
+class ConcurrentUseError(KavrexError, RuntimeError):
+    """An Optimizer was called while another thread was inside a call of
+    the same Optimizer: one Optimizer serves one thread at a time."""
 
 
 class RefusedError(KavrexError):

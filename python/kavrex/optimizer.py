@@ -6,8 +6,12 @@
             opt.tell([f(x) for x in candidates])
     print(opt.best_x, opt.best_f, opt.stop_reason)
 
-The library keeps one run per process, so only one Optimizer can be open
-at a time; close it (or leave the with block) before starting the next.
+Every Optimizer has a run object of the library to itself, so any number
+may be open at once, in one thread or in many: the library takes no lock,
+and ctypes lets go of the interpreter lock during each call, so the
+library's work in different threads runs in parallel.  One Optimizer serves
+one thread at a time: a call while another thread is inside a call of the
+same Optimizer raises ConcurrentUseError rather than waiting.
 """
 
 from __future__ import annotations
@@ -16,14 +20,14 @@ import ctypes
 import math
 import operator
 import os
+import threading
 import weakref
 from typing import Any, Iterable, List, Optional, Sequence, Union
 
 import numpy as np
 
 from . import _library
-from ._library import lock
-from .errors import ArgumentError, RefusedError, RunActiveError, RunClosedError
+from .errors import ArgumentError, ConcurrentUseError, RefusedError, RunClosedError
 
 _INT_MAX = 2**31 - 1
 _SEED_MAX = 2**32 - 1
@@ -37,19 +41,56 @@ MAX_GENERATIONS = "max_generations"
 MAX_EVALUATIONS = "max_evaluations"
 MIN_STEP_SIZE = "min_step_size"
 
-# The run this binding has started and not yet ended, as an opaque token;
-# None when there is none.  A token rather than the Optimizer itself, so
-# that an Optimizer dropped without close() can still be collected, and its
-# finalizer ends the run.
-_active_token = None
+
+class _OneThread:
+    """Admits one thread at a time into the calls of one Optimizer and
+    refuses a second at once: waiting would only hide a host's race on the
+    run's order of ask and tell."""
+
+    __slots__ = ("_lock", "_inside")
+
+    def __init__(self) -> None:
+        self._lock = threading.Lock()
+        self._inside: Optional[str] = None
+
+    def enter(self, what: str) -> bool:
+        if not self._lock.acquire(blocking=False):
+            return False
+        self._inside = what
+        return True
+
+    def leave(self) -> None:
+        self._inside = None
+        self._lock.release()
+
+    def __call__(self, what: str) -> "_OneThread":
+        if not self.enter(what):
+            inside = self._inside  # read once: the other thread may be leaving
+            raise ConcurrentUseError(
+                "Optimizer.%s while another thread is in %s of the same Optimizer: one"
+                " Optimizer serves one thread at a time; give each thread an Optimizer of"
+                " its own" % (what, "a call" if inside is None else "Optimizer." + inside)
+            )
+        return self
+
+    def __enter__(self) -> "_OneThread":
+        return self
+
+    def __exit__(self, *exc: Any) -> bool:
+        self.leave()
+        return False
 
 
-def _end_run(token):
-    global _active_token
-    with lock:
-        if _active_token is token:
-            _library.library().freeDll()
-            _active_token = None
+def _release(free_lauf, lauf, guard):
+    # The finalizer of an Optimizer dropped without close(), or left open at
+    # the interpreter's exit.  No thread can be inside a call of a collected
+    # Optimizer, but at exit a daemon thread may be: its object is then left
+    # to the operating system rather than freed under it.
+    if guard.enter("close"):
+        try:
+            free_lauf(lauf)
+        finally:
+            guard.leave()
 
 
 def _number(name: str, value: Any) -> float:
@@ -182,6 +223,11 @@ class Optimizer:
               the stop rules should_stop() checks; None for none.  The
               evaluation limit is never passed: the run stops when one more
               generation would pass it.
+
+    Each Optimizer has a run of its own; any number may be open at once, in
+    any threads.  close() (or the end of a with block) releases the run,
+    and so does dropping the Optimizer or the interpreter's exit.  One
+    Optimizer serves one thread at a time (ConcurrentUseError otherwise).
     """
 
     def __init__(
@@ -198,7 +244,6 @@ class Optimizer:
         max_evaluations: Optional[int] = None,
         min_step_size: Optional[float] = None,
     ) -> None:
-        global _active_token
         x0 = _vector("x0", x0)
         n = len(x0)
         if n == 0:
@@ -238,36 +283,37 @@ class Optimizer:
         # The host's side of the generation, had before the run starts so
         # that a popsize too large for memory fails without leaving a run.
         records = (_library.Nachkommen * count)()
-        with lock:
-            lib = _library.library()
-            if _active_token is not None:
-                raise RunActiveError()
-            lib.set_AnzahlMaximaleNachkommen(count)
-            lib.set_Saatwert(seed)
-            started = lib.set_Startwerte(
-                vector(*x0), vector(*lower), vector(*upper), None, vector(*spread), None, n
+        lib = _library.library()
+        lauf = lib.new_Lauf()
+        if not lauf:
+            raise RefusedError("the library could not allocate a run object (out of memory)")
+        try:
+            lib.set_AnzahlMaximaleNachkommen_r(lauf, count)
+            lib.set_Saatwert_r(lauf, seed)
+            started = lib.set_Startwerte_r(
+                lauf, vector(*x0), vector(*lower), vector(*upper), None, vector(*spread), None, n
             )
-            if not started:
-                # Everything the library checks has been checked here, so
-                # either someone else in this process started a run through
-                # the library directly, or its memory ran out.  Row 0 is
-                # served exactly while a run is active.
-                probe = ctypes.c_double()
-                if lib.get_Nachkommen_Q(ctypes.byref(probe), 0):
-                    raise RunActiveError(
-                        "a run is already active (started outside this Optimizer)"
-                    )
-                raise RefusedError(
-                    "the library refused to start a run of %d parameters and %d candidates"
-                    " (out of memory?)" % (n, count)
-                )
-            self._token = object()
-            _active_token = self._token
-            self._finalizer = weakref.finalize(self, _end_run, self._token)
+        except BaseException:
+            lib.free_Lauf(lauf)
+            raise
+        if not started:
+            # Everything the library checks has been checked here and the
+            # object is fresh: its memory ran out.
+            lib.free_Lauf(lauf)
+            raise RefusedError(
+                "the library refused to start a run of %d parameters and %d candidates"
+                " (out of memory?)" % (n, count)
+            )
+        self._lib = lib
+        self._lauf = lauf
+        self._guard = _OneThread()
+        self._finalizer = weakref.finalize(self, _release, lib.free_Lauf, lauf, self._guard)
         self._n = n
         self._seed = seed
         self._lambda = count
         self._records = records
+        self._served = min(count, lib.get_AnzahlMaximaleNachkommen_r(lauf))
+        self._row = vector
         self._indices = ctypes.c_int * self._lambda
         self._last_generation: Optional[int] = None
         self._last_step_size: Optional[float] = None
@@ -283,16 +329,25 @@ class Optimizer:
     def ask(self) -> np.ndarray:
         """The current generation's candidates in box space: a new
         popsize x N array; asking again before tell gives the same values."""
-        with lock:
+        with self._guard("ask"):
             self._check_open("ask")
-            lib = _library.library()
-            if not lib.get_Nachkommen(self._records):
-                raise RefusedError(
-                    "get_Nachkommen refused: the library has no run (freeDll called directly?)"
-                )
             candidates = np.empty((self._lambda, self._n))
-            for row, record in zip(candidates, self._records):
-                _copy_column(record.y, row)
+            # The rows the row accessor serves it copies straight into the
+            # array, much faster than reading the records; those only for
+            # the rows beyond.
+            lib, lauf, row = self._lib, self._lauf, self._row
+            address, stride = candidates.ctypes.data, candidates.strides[0]
+            done = all(lib.get_Nachkommen_y_r(lauf, row.from_address(address + k * stride), k)
+                       for k in range(self._served))
+            if self._lambda > self._served:
+                done = done and lib.get_Nachkommen_r(lauf, self._records)
+                for values, record in zip(candidates[self._served:], self._records[self._served:]):
+                    _copy_column(record.y, values)
+            if not done:
+                raise RefusedError(
+                    "the library has no run for this Optimizer (freeDll_r called on its run"
+                    " object directly?)"
+                )
             self._pending = candidates.copy()
             return candidates
 
@@ -301,12 +356,12 @@ class Optimizer:
         better, NaN ranks last, ties keep their order), reports the ranking,
         and moves on to the next generation.  Returns the ranking, best first.
         """
-        with lock:
+        with self._guard("tell"):
             self._check_open("tell")
             if self._pending is None:
                 raise ArgumentError(
                     "tell without a pending ask: call ask() for generation %d's candidates"
-                    " first, then tell their qualities once" % self.generation
+                    " first, then tell their qualities once" % (self._told + 1)
                 )
             values = _numbers("qualities", qualities)
             if len(values) != self._lambda:
@@ -315,8 +370,8 @@ class Optimizer:
                     % (len(values), self._lambda)
                 )
             ranking = rank(values)
-            lib = _library.library()
-            if not lib.set_BesteNachkommen(self._indices(*ranking), self._lambda):
+            if not self._lib.set_BesteNachkommen_r(self._lauf, self._indices(*ranking),
+                                                    self._lambda):
                 raise RefusedError("set_BesteNachkommen refused the ranking %r" % (ranking,))
             top = ranking[0]
             if self._best_x is None or _better(values[top], self._best_f):
@@ -354,14 +409,15 @@ class Optimizer:
         return None
 
     def close(self) -> None:
-        """Ends the run; later calls of close() do nothing."""
-        with lock:
+        """Ends the run and releases its run object; later calls of close()
+        do nothing."""
+        with self._guard("close"):
             if self.closed:
                 return
-            lib = _library.library()
-            self._last_generation = lib.get_GenerationNummer()
-            self._last_step_size = lib.get_Schrittweite()
-            self._finalizer()
+            self._last_generation = self._lib.get_GenerationNummer_r(self._lauf)
+            self._last_step_size = self._lib.get_Schrittweite_r(self._lauf)
+            if self._finalizer.detach() is not None:
+                self._lib.free_Lauf(self._lauf)
 
     def __enter__(self) -> "Optimizer":
         return self
@@ -410,26 +466,28 @@ class Optimizer:
     def generation(self) -> int:
         """The current generation's number: 1 right after the start, one more
         after each tell; after close() the last value of the run."""
-        with lock:
+        with self._guard("generation"):
             if self.closed:
                 return self._last_generation
-            return _library.library().get_GenerationNummer()
+            return self._lib.get_GenerationNummer_r(self._lauf)
 
     @property
     def step_size(self) -> float:
         """The global step size sigma (0.01 at the start, never above 0.1);
         after close() the last value of the run."""
-        with lock:
+        with self._guard("step_size"):
             if self.closed:
                 return self._last_step_size
-            return _library.library().get_Schrittweite()
+            return self._lib.get_Schrittweite_r(self._lauf)
 
     def _check_open(self, what: str) -> None:
         if self.closed:
             raise RunClosedError("%s after close(): this Optimizer's run has ended" % what)
 
     def __repr__(self) -> str:
-        state = "closed" if self.closed else "generation %d" % self.generation
+        # Without the library, so that a debugger's repr never meets the
+        # guard: each tell moves the run on by one generation.
+        state = "closed" if self.closed else "generation %d" % (self._told + 1)
         return "<kavrex.Optimizer N=%d popsize=%d seed=%d %s>" % (
             self._n, self._lambda, self._seed, state)
 
@@ -448,8 +506,10 @@ def _copy_column(y: Any, row: np.ndarray) -> None:
     pointers = np.ctypeslib.as_array(ctypes.cast(y, ctypes.POINTER(_ADDRESS)), (n,))
     step = ctypes.sizeof(ctypes.c_double)
     if n == 1 or bool(np.all(np.diff(pointers.astype(np.int64)) == step)):
-        # The rows of one matrix lie side by side: one copy.
-        ctypes.memmove(row.ctypes.data, int(pointers[0]), n * step)
+        # The rows of one matrix lie side by side: one copy, by numpy
+        # rather than ctypes.memmove, which would let go of the interpreter
+        # lock for it.
+        row[:] = np.frombuffer((ctypes.c_double * n).from_address(int(pointers[0])))
     else:
         for i in range(n):
             row[i] = y[i][0]

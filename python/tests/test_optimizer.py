@@ -1,4 +1,4 @@
-"""Optimizer: the ask/tell loop, the ranking, one run per process, arguments."""
+"""Optimizer: the ask/tell loop, the ranking, the life of its run, arguments."""
 
 import ctypes
 import math
@@ -51,11 +51,15 @@ def test_candidates_are_read_through_the_records():
     with kavrex.Optimizer([0.5, -1.0, 2.0], -5.0, 5.0, 10.0, popsize=15) as opt:
         candidates = opt.ask()
         assert len(candidates) == 15
-        # Rows up to 9 can also be had from get_Nachkommen_y: the two must
-        # agree, coordinate for coordinate, whatever the record layout.
-        row = (ctypes.c_double * 3)()
+        # Every row is in the records, rows up to 9 also in get_Nachkommen_y_r:
+        # all must agree, coordinate for coordinate, whatever the record layout.
+        lib = _library.library()
+        records, row = (_library.Nachkommen * 15)(), (ctypes.c_double * 3)()
+        assert lib.get_Nachkommen_r(opt._lauf, records) == 1
+        for k in range(15):
+            assert [records[k].y[i][0] for i in range(3)] == list(candidates[k])
         for k in range(10):
-            assert _library.library().get_Nachkommen_y(row, k) == 1
+            assert lib.get_Nachkommen_y_r(opt._lauf, row, k) == 1
             assert list(row) == list(candidates[k])
         # Rows 10 and up exist only in the records: all different.
         assert len({tuple(x) for x in candidates}) == 15
@@ -112,29 +116,17 @@ def test_stop_rules_of_the_ask_tell_loop():
         assert opt.stop_reason == "target"          # the target goes first
 
 
-def test_one_run_per_process():
-    first = kavrex.Optimizer([0.0], 0.0, 1.0, 1.0)
-    with pytest.raises(kavrex.RunActiveError, match="a run is already active"):
-        kavrex.Optimizer([0.0], 0.0, 1.0, 1.0)
-    first.ask()                      # the refused start changed nothing
-    first.close()
-    first.close()
-    with kavrex.Optimizer([0.0], 0.0, 1.0, 1.0):
-        pass
-    # An Optimizer dropped without close() ends its run when collected.
-    kavrex.Optimizer([0.0], 0.0, 1.0, 1.0)
-    kavrex.Optimizer([0.0], 0.0, 1.0, 1.0).close()
-
-
-def test_run_started_around_the_binding_is_refused():
-    lib = _library.library()
-    x = (ctypes.c_double * 1)(0.5)
-    assert lib.set_Startwerte(x, x, x, None, x, None, 1) == 1
-    try:
-        with pytest.raises(kavrex.RunActiveError, match="a run is already active"):
-            kavrex.Optimizer([0.0], 0.0, 1.0, 1.0)
-    finally:
-        lib.freeDll()
+def test_each_optimizer_holds_its_run_until_released(run_objects):
+    opened = [kavrex.Optimizer([0.0] * n, 0.0, 1.0, 1.0) for n in (1, 2, 3)]
+    assert run_objects.live() == 3
+    opened[0].close()
+    opened[0].close()
+    assert run_objects.live() == 2
+    opened.pop(1)                    # dropped without close(): released when collected
+    assert run_objects.live() == 1
+    with opened[-1] as opt:
+        ask_and_tell(opt)
+    assert run_objects.live() == 0 and opt.generation == 2
 
 
 def test_closed_optimizer():
@@ -193,7 +185,6 @@ def test_bad_arguments_are_refused_before_the_library(monkeypatch, args, kwargs,
         m.setattr(_library, "library", untouchable)
         with pytest.raises(error, match=message):
             kavrex.Optimizer(*args, **kwargs)
-    kavrex.Optimizer([0.0], 0.0, 1.0, 1.0).close()  # and no run was left behind
 
 
 def ask_and_tell(opt):

@@ -11,8 +11,8 @@ EXAMPLES = examples()
 
 
 def test_the_readme_has_its_examples():
-    # Ask/tell, minimize, a process pool, dask, restarts.
-    assert len(EXAMPLES) >= 5
+    # Ask/tell, minimize, runs in threads, a process pool, dask, restarts.
+    assert len(EXAMPLES) >= 6
 
 
 @pytest.mark.parametrize("code", EXAMPLES, ids=lambda code: code.splitlines()[-1][:40])
