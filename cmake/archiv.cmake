@@ -8,6 +8,7 @@ else()
   set(kavrex_beigaben ${CMAKE_INSTALL_DOCDIR})
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c ${PROJECT_SOURCE_DIR}/examples/laeufe.c
+  ${PROJECT_SOURCE_DIR}/examples/fortsetzen.c
   ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt
   DESTINATION ${kavrex_beigaben}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${kavrex_beigaben})

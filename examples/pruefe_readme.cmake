@@ -1,7 +1,9 @@
 # The README shows the example hosts in full: the C listing after a
-# heading must be the file, line for line.  Input: README, HOST, LAEUFE.
+# heading must be the file, line for line.  Input: README, HOST, LAEUFE,
+# FORTSETZEN.
 include(${CMAKE_CURRENT_LIST_DIR}/../tests/hilfen/readme_listing.cmake)
-foreach(fall "### From C|HOST" "### Many runs, and threads|LAEUFE")
+foreach(fall "### From C|HOST" "### Many runs, and threads|LAEUFE"
+    "### Saving a run and resuming it|FORTSETZEN")
   string(REPLACE "|" ";" fall "${fall}")
   list(GET fall 0 abschnitt)
   list(GET fall 1 datei)

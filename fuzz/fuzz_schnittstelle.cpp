@@ -6,8 +6,14 @@
 // sanitizers it checks after every call what the header promises:
 //   - each result is the one the header gives for the state and arguments
 //     (a model of the run predicts it);
-//   - get_Saatwert gives the clock's reading at the last start (the
-//     seed is never set here, so every run is clock-seeded);
+//   - get_Saatwert gives the clock's reading at the last start of the
+//     default run, and the clock plus k * 0x9E3779B9 for a later k at each
+//     start of an object (the seed is never set here, so every run is
+//     clock-seeded);
+//   - the calls go to the default run and two run objects in turn, and a
+//     call on one of them changes nothing the others show;
+//   - an object's run saved and loaded into a fresh object shows the same
+//     values and saves the same bytes;
 //   - without a run every accessor refuses;
 //   - a refused call changes nothing the accessors show;
 //   - nothing is written outside a caller's array (guard values on both
@@ -19,8 +25,9 @@
 //     the records agree with the row accessors.
 // A fault aborts with a message, which libFuzzer keeps as a crash input.
 //
-// Input format: one byte chooses the call (modulo Anzahl_Aufrufe), the
-// bytes after it are its arguments; a missing byte reads as 0.
+// Input format: one byte chooses the call (modulo Anzahl_Aufrufe, bytes
+// 250 to 255 below), the bytes after it are its arguments; a missing byte
+// reads as 0.
 //   0 set_AnzahlMaximaleNachkommen  count (a byte from 238 on: 31 plus the
 //                                   next byte, for lambda up to 286)
 //   1 set_Startwerte                N, null-pointer bits (bit 6: the mixed
@@ -36,6 +43,9 @@
 //   8 get_Nachkommen                null bit
 //   9 freeDll
 //  10 print_Matrix                  rows, cols, which matrix
+// 250..252 the calls from here on go to the default run, object 1, object 2
+// 253..255 the object's run is saved, loaded into a fresh object, which
+//          takes its place
 // Values come from the table Werte (see wert_aus), in the mixed model from
 // the tables of lies_Mischparameter.
 #include <cmath>
@@ -156,6 +166,56 @@ struct Modell {
 
 Modell M;
 
+// The target of the calls: the default run (no object) or one of two run
+// objects.  The models and views of the targets not being called are kept
+// here, to show that a call on one target leaves the others alone.
+const int Anzahl_Ziele = 3;
+KavrexLauf *Objekte[Anzahl_Ziele] = {};  // [0] stays null: the default run
+int Ziel = 0;
+Modell Modelle[Anzahl_Ziele];
+std::vector<unsigned char> Bilder[Anzahl_Ziele];
+// k of the last clock-seeded start of an object: the clock plus
+// k * 0x9E3779B9, k rising with every such start in the process.
+std::uint32_t Letztes_k = 0;
+
+// The inverse of 0x9E3779B9 modulo 2^32.
+const std::uint32_t Saatabstand_invers = [] {
+    std::uint32_t x = 0x9E3779B9u;  // Newton's steps double the correct low bits
+    for (int i = 0; i < 5; ++i) x *= 2u - 0x9E3779B9u * x;
+    return x;
+}();
+
+KavrexLauf *objekt() { return Objekte[Ziel]; }
+
+int rufe_Anzahl(int count) {
+    return objekt() ? set_AnzahlMaximaleNachkommen_r(objekt(), count) : set_AnzahlMaximaleNachkommen(count);
+}
+int lies_Anzahl() { return objekt() ? get_AnzahlMaximaleNachkommen_r(objekt()) : get_AnzahlMaximaleNachkommen(); }
+int lies_Generation() { return objekt() ? get_GenerationNummer_r(objekt()) : get_GenerationNummer(); }
+double lies_Schrittweite() { return objekt() ? get_Schrittweite_r(objekt()) : get_Schrittweite(); }
+unsigned int lies_Saat() { return objekt() ? get_Saatwert_r(objekt()) : get_Saatwert(); }
+int zeile_y(double *v, int z) { return objekt() ? get_Nachkommen_y_r(objekt(), v, z) : get_Nachkommen_y(v, z); }
+int zeile_w(double *v, int z) { return objekt() ? get_Nachkommen_w_r(objekt(), v, z) : get_Nachkommen_w(v, z); }
+int zeile_std(double *v, int z) {
+    return objekt() ? get_Nachkommen_std_r(objekt(), v, z) : get_Nachkommen_std(v, z);
+}
+int zeile_Q(double *v, int z) { return objekt() ? get_Nachkommen_Q_r(objekt(), v, z) : get_Nachkommen_Q(v, z); }
+int alle_Saetze(Nachkommen *s) { return objekt() ? get_Nachkommen_r(objekt(), s) : get_Nachkommen(s); }
+int melde_Rang(const int *indices, int count) {
+    return objekt() ? set_BesteNachkommen_r(objekt(), indices, count) : set_BesteNachkommen(indices, count);
+}
+int starte(const double *x, const double *lo, const double *hi, const double *reserve, const double *s,
+           void *const *zeiger, int n) {
+    return objekt() ? set_Startwerte_r(objekt(), x, lo, hi, reserve, s, zeiger, n)
+                    : set_Startwerte(x, lo, hi, reserve, s, zeiger, n);
+}
+void beende() {
+    if (objekt())
+        freeDll_r(objekt());
+    else
+        freeDll();
+}
+
 int bediente_Zeilen() { return M.lambda < Bediente_Zeilen ? M.lambda : Bediente_Zeilen; }
 
 // A box value outside the closed interval of its parameter, by any amount.
@@ -228,7 +288,7 @@ struct Satzfeld {
 
 // ---------------------------------------------------------------- what the accessors show
 
-int (*const Zeilenzugriff[])(double *, int) = {get_Nachkommen_y, get_Nachkommen_w, get_Nachkommen_std};
+int (*const Zeilenzugriff[])(double *, int) = {zeile_y, zeile_w, zeile_std};
 
 // Everything a host can read without changing the state, as raw bytes.
 std::vector<unsigned char> bild() {
@@ -237,8 +297,8 @@ std::vector<unsigned char> bild() {
         const unsigned char *c = static_cast<const unsigned char *>(p);
         b.insert(b.end(), c, c + k);
     };
-    const int g = get_GenerationNummer();
-    const double s = get_Schrittweite();
+    const int g = lies_Generation();
+    const double s = lies_Schrittweite();
     haenge_an(&g, sizeof g);
     haenge_an(&s, sizeof s);
     if (!M.lauf) return b;
@@ -247,11 +307,11 @@ std::vector<unsigned char> bild() {
             Ausgabe a(M.n);
             if (zugriff(a.daten(), zeile) != 1) melde("served row refused", zeile);
             a.pruefe_geschrieben();
-            if (zugriff == get_Nachkommen_y) pruefe_Box(a.daten(), zeile);
+            if (zugriff == zeile_y) pruefe_Box(a.daten(), zeile);
             haenge_an(a.daten(), M.n * sizeof(double));
         }
         Ausgabe q(1);
-        if (get_Nachkommen_Q(q.daten(), zeile) != 1) melde("served row refused", zeile);
+        if (zeile_Q(q.daten(), zeile) != 1) melde("served row refused", zeile);
         q.pruefe_geschrieben();
         if (q.daten()[0] != std::exp(20.0)) melde("quality slot is not e^20", zeile);
     }
@@ -262,14 +322,14 @@ std::vector<unsigned char> bild() {
 }
 
 void pruefe_Werte() {
-    if (get_AnzahlMaximaleNachkommen() != Bediente_Zeilen) melde("get_AnzahlMaximaleNachkommen is not 10");
+    if (lies_Anzahl() != Bediente_Zeilen) melde("get_AnzahlMaximaleNachkommen is not 10");
     const char *v = get_DllVersion();
     if (v == nullptr || std::strcmp(v, Version) != 0) melde("version text changed");
-    if (get_GenerationNummer() != M.generation)
-        melde("generation count", get_GenerationNummer(), M.generation);
-    if (get_Saatwert() != M.saatwert)
-        melde("seed", static_cast<long>(get_Saatwert()), static_cast<long>(M.saatwert));
-    const double s = get_Schrittweite();
+    if (lies_Generation() != M.generation)
+        melde("generation count", lies_Generation(), M.generation);
+    if (lies_Saat() != M.saatwert)
+        melde("seed", static_cast<long>(lies_Saat()), static_cast<long>(M.saatwert));
+    const double s = lies_Schrittweite();
     if (M.lauf && !(s > 0 && s <= 0.1)) melde("step size outside (0, 0.1]");
 }
 
@@ -281,14 +341,28 @@ void pruefe_ohne_Lauf() {
             a.pruefe_unberuehrt();
         }
         Ausgabe q(1);
-        if (get_Nachkommen_Q(q.daten(), zeile) != 0) melde("get_Nachkommen_Q served without a run", zeile);
+        if (zeile_Q(q.daten(), zeile) != 0) melde("get_Nachkommen_Q served without a run", zeile);
         q.pruefe_unberuehrt();
     }
     Satzfeld s(1);
-    if (get_Nachkommen(s.daten()) != 0) melde("get_Nachkommen served without a run");
+    if (alle_Saetze(s.daten()) != 0) melde("get_Nachkommen served without a run");
     s.pruefe_unberuehrt();
     const int rang[] = {0};
-    if (set_BesteNachkommen(rang, 1) != 0) melde("set_BesteNachkommen accepted without a run");
+    if (melde_Rang(rang, 1) != 0) melde("set_BesteNachkommen accepted without a run");
+}
+
+// The targets not being called show what they showed when left.
+void pruefe_andere() {
+    const int eigen = Ziel;
+    const Modell eigenes = M;
+    for (int t = 0; t < Anzahl_Ziele; ++t) {
+        if (t == eigen) continue;
+        Ziel = t;
+        M = Modelle[t];
+        if (bild() != Bilder[t]) melde("a call on one run changed another", eigen, t);
+    }
+    Ziel = eigen;
+    M = eigenes;
 }
 
 void pruefe_Zustand() {
@@ -297,6 +371,7 @@ void pruefe_Zustand() {
         pruefe_ohne_Lauf();
     else
         bild();  // every served row readable, written in full, finite
+    pruefe_andere();
 }
 
 // ---------------------------------------------------------------- calls
@@ -335,7 +410,7 @@ void rufe_set_AnzahlMaximaleNachkommen(Eingabe &e) {
     // Bytes below 238 give -3 to 30 seven times over.
     const std::uint8_t b = lies(e);
     const int count = b < 238 ? -3 + b % 34 : 31 + lies(e);
-    if (set_AnzahlMaximaleNachkommen(count) != count)
+    if (rufe_Anzahl(count) != count)
         melde("set_AnzahlMaximaleNachkommen does not echo", count);
     M.anzahl = count;
 }
@@ -479,7 +554,7 @@ void rufe_set_Startwerte(Eingabe &e) {
                           alle_endlich(lo) && alle_endlich(hi) && alle_endlich(s) &&
                           !ueberlaeuft(x, lo, hi, s);
     const std::vector<unsigned char> vorher = bild();
-    const int r = set_Startwerte(px, plo, phi, preserve, ps, pz, n);
+    const int r = starte(px, plo, phi, preserve, ps, pz, n);
     if (r != (annehmen ? 1 : 0)) melde("set_Startwerte result", r, n);
     if (r == 0) {
         if (bild() != vorher) melde("refused set_Startwerte changed the state");
@@ -495,10 +570,19 @@ void rufe_set_Startwerte(Eingabe &e) {
     }
     M.lambda = M.anzahl != 0 ? M.anzahl : 10;
     M.generation = 1;
-    M.saatwert = static_cast<unsigned int>(Uhrzeit);
+    if (objekt() == nullptr) {
+        M.saatwert = static_cast<unsigned int>(Uhrzeit);
+    } else {
+        // seed - clock = k * 0x9E3779B9 (mod 2^32); 0x9E3779B9 is odd, so k
+        // is that difference times its inverse.
+        const std::uint32_t stelle = (lies_Saat() - static_cast<std::uint32_t>(Uhrzeit)) * Saatabstand_invers;
+        if (stelle <= Letztes_k) melde("an object's clock seed does not follow the last", static_cast<long>(stelle));
+        Letztes_k = stelle;
+        M.saatwert = lies_Saat();
+    }
     M.erster_eintrag = 1;
     M.records.clear();
-    if (get_Schrittweite() != 0.01) melde("a run does not start at step size 0.01");
+    if (lies_Schrittweite() != 0.01) melde("a run does not start at step size 0.01");
 }
 
 void berichte(const int *indices, int count) {
@@ -506,7 +590,7 @@ void berichte(const int *indices, int count) {
     const int erster = count > 0 && indices != nullptr ? indices[0] : M.erster_eintrag;
     const bool annehmen = annehmen_ohne_index && erster >= 0 && erster < M.lambda;
     const std::vector<unsigned char> vorher = bild();
-    const int r = set_BesteNachkommen(indices, count);
+    const int r = melde_Rang(indices, count);
     if (r != (annehmen ? 1 : 0)) melde("set_BesteNachkommen result", r, count);
     if (r == 0) {
         if (bild() != vorher) melde("refused set_BesteNachkommen changed the state");
@@ -537,7 +621,7 @@ void rufe_Wirt(Eingabe &e) {
     std::vector<int> rang(M.lambda);
     for (int g = 0; g < generationen; ++g) {
         Satzfeld s(M.lambda);
-        if (get_Nachkommen(s.daten()) != 1) melde("get_Nachkommen refused during a run");
+        if (alle_Saetze(s.daten()) != 1) melde("get_Nachkommen refused during a run");
         s.pruefe_Schutz();
         M.records.assign(s.daten(), s.daten() + M.lambda);
         for (int k = 0; k < M.lambda; ++k) {
@@ -571,7 +655,7 @@ void rufe_Zeile(Eingabe &e, int welche) {
     const bool annehmen = M.lauf && !null && zeile >= 0 && zeile < bediente_Zeilen();
     const std::vector<unsigned char> vorher = bild();
     double *ziel = null ? nullptr : a.daten();
-    const int r = welche == 3 ? get_Nachkommen_Q(ziel, zeile) : Zeilenzugriff[welche](ziel, zeile);
+    const int r = welche == 3 ? zeile_Q(ziel, zeile) : Zeilenzugriff[welche](ziel, zeile);
     if (r != (annehmen ? 1 : 0)) melde("row accessor result", welche, zeile);
     if (r == 0) {
         a.pruefe_unberuehrt();
@@ -588,7 +672,7 @@ void rufe_get_Nachkommen(Eingabe &e) {
     Satzfeld s(lambda);
     const bool annehmen = M.lauf && !null;
     const std::vector<unsigned char> vorher = bild();
-    const int r = get_Nachkommen(null ? nullptr : s.daten());
+    const int r = alle_Saetze(null ? nullptr : s.daten());
     if (r != (annehmen ? 1 : 0)) melde("get_Nachkommen result", r);
     if (r == 0) {
         s.pruefe_unberuehrt();
@@ -625,13 +709,13 @@ void rufe_get_Nachkommen(Eingabe &e) {
 }
 
 void rufe_freeDll() {
-    const int g = get_GenerationNummer();
-    const double s = get_Schrittweite();
-    freeDll();
+    const int g = lies_Generation();
+    const double s = lies_Schrittweite();
+    beende();
     M.lauf = false;
     M.records.clear();
-    const double danach = get_Schrittweite();
-    if (get_GenerationNummer() != g || std::memcmp(&s, &danach, sizeof s) != 0)
+    const double danach = lies_Schrittweite();
+    if (lies_Generation() != g || std::memcmp(&s, &danach, sizeof s) != 0)
         melde("freeDll changed the generation count or the step size");
 }
 
@@ -658,10 +742,53 @@ void rufe_print_Matrix(Eingabe &e) {
     }
 }
 
+void wechsle_Ziel(int neu) {
+    if (neu == Ziel) return;
+    Modelle[Ziel] = M;
+    Bilder[Ziel] = bild();
+    Ziel = neu;
+    M = Modelle[Ziel];
+}
+
+// The object's run through save_Lauf into a fresh object, which takes its
+// place: the same values, and the same bytes saved again.
+void rufe_Sicherung() {
+    KavrexLauf *alt = objekt();
+    if (alt == nullptr) return;  // the default run has no object to save
+    const int groesse = save_Lauf(alt, nullptr, 0);
+    if (!M.lauf) {
+        if (groesse != 0) melde("save_Lauf measured a state without a run");
+        return;
+    }
+    if (groesse <= 0) melde("save_Lauf refused an active run");
+    std::vector<unsigned char> b(static_cast<std::size_t>(groesse));
+    if (save_Lauf(alt, b.data(), groesse) != groesse) melde("save_Lauf wrote less than it measured");
+    M.records.clear();  // the loaded run has matrices of its own
+    const std::vector<unsigned char> vorher = bild();
+    KavrexLauf *neu = new_Lauf();
+    if (neu == nullptr) melde("new_Lauf");
+    if (load_Lauf(neu, b.data(), groesse) != 1) melde("load_Lauf refused a saved state", groesse);
+    if (load_Lauf(neu, b.data(), groesse) != 0) melde("load_Lauf into an active run accepted");
+    free_Lauf(alt);
+    Objekte[Ziel] = neu;
+    if (bild() != vorher) melde("a loaded run shows other values");
+    std::vector<unsigned char> wieder(b.size());
+    if (save_Lauf(neu, wieder.data(), groesse) != groesse || wieder != b) melde("a loaded run saves other bytes");
+}
+
 const int Anzahl_Aufrufe = 11;
 
 void rufe_auf(Eingabe &e) {
-    switch (lies(e) % Anzahl_Aufrufe) {
+    const std::uint8_t wahl = lies(e);
+    if (wahl >= 250) {
+        if (wahl < 253)
+            wechsle_Ziel(wahl - 250);
+        else
+            rufe_Sicherung();
+        pruefe_Zustand();
+        return;
+    }
+    switch (wahl % Anzahl_Aufrufe) {
         case 0: rufe_set_AnzahlMaximaleNachkommen(e); break;
         case 1: rufe_set_Startwerte(e); break;
         case 2: rufe_set_BesteNachkommen(e); break;
@@ -687,20 +814,30 @@ extern "C" std::time_t time(std::time_t *t) {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // print_Matrix writes to standard output; libFuzzer reports on standard error.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) melde("cannot silence standard output");
+    for (int t = 1; t < Anzahl_Ziele; ++t)
+        if ((Objekte[t] = new_Lauf()) == nullptr) melde("new_Lauf");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t groesse) {
     // Every input starts without a run and with the default count; the
     // generation count and step size of an earlier input stay readable.
-    freeDll();
-    set_AnzahlMaximaleNachkommen(0);
-    M = Modell();
-    M.generation = get_GenerationNummer();
-    M.saatwert = get_Saatwert();
+    for (int t = Anzahl_Ziele - 1; t >= 0; --t) {
+        Ziel = t;
+        beende();
+        rufe_Anzahl(0);
+        M = Modell();
+        M.generation = lies_Generation();
+        M.saatwert = lies_Saat();
+        Modelle[t] = M;
+        Bilder[t] = bild();
+    }
     pruefe_Zustand();
     Eingabe e = {daten, groesse};
     while (e.rest > 0) rufe_auf(e);
-    rufe_freeDll();
+    for (int t = 0; t < Anzahl_Ziele; ++t) {
+        wechsle_Ziel(t);
+        rufe_freeDll();
+    }
     return 0;
 }
