@@ -391,7 +391,8 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
  *         24   i32      the offspring count setting; i32 generation number;
  *                       u32 generator state; u32 seed; i32 1 when a seed is
  *                       set for the next start, else 0; u32 that seed;
- *                       u32 arithmetic mode, 0
+ *                       u32 the way of computing (KAVREX_PLATTFORM 0 or
+ *                       KAVREX_PORTABEL 1)
  *         52   double   the step size
  *         60   N doubles each: start values, lower bounds, upper bounds,
  *                       spare values, spreads, mean, previous mean, mean
@@ -439,6 +440,41 @@ KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL save_Lauf(const KavrexLauf *lauf,
  * reads outside puffer[0..groesse-1].
  */
 KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL load_Lauf(KavrexLauf *lauf, const void *puffer, int groesse);
+
+/* ---------------------------------------------------------------------
+ * The same run on every machine (ordinals 35 and 36).
+ *
+ * A run computes a few mathematical functions besides + - * / and sqrt:
+ * the cosine of the box mapping, the sine and logarithm of the normal
+ * deviates, the exponential of the step size, pow of the constants, the arc
+ * cosine of the start and of pi.  In the default way, KAVREX_PLATTFORM,
+ * these are the C run-time's, as the default run always computes them:
+ * their last bits differ between C libraries (glibc, MinGW's, ...) and
+ * even between processors of one machine type, so a seed replays a run only
+ * where they agree.  In the way KAVREX_PORTABEL they are the library's own,
+ * computed from + - * / and sqrt in a fixed order, correctly rounded where
+ * the library can tell and always within one unit in the last place: a
+ * portable run seeded S proposes the same generations, bit for bit, on
+ * Linux, 32- and 64-bit Windows, on every processor, with every kernel set,
+ * and across a save on one of them and a load on another.  Where the
+ * platform's functions are themselves correctly rounded on the arguments a
+ * run meets (as glibc's mostly are), both ways give the same run.
+ * ------------------------------------------------------------------- */
+
+#define KAVREX_PLATTFORM 0
+#define KAVREX_PORTABEL 1
+
+/*
+ * Chooses how the object's next run computes: KAVREX_PLATTFORM (the
+ * default of a new object) or KAVREX_PORTABEL.  Returns 1, or 0 with
+ * nothing changed when lauf is NULL, weise is another value, or the object
+ * has an active run (a run keeps its way to the end; a saved run carries
+ * its way, and load_Lauf restores it).
+ */
+KAVREX_API int KAVREX_CALL set_Rechenweise_r(KavrexLauf *lauf, int weise);
+
+/* The object's way: KAVREX_PLATTFORM or KAVREX_PORTABEL; 0 for NULL. */
+KAVREX_API int KAVREX_CALL get_Rechenweise_r(const KavrexLauf *lauf);
 
 #ifdef __cplusplus
 }

@@ -113,3 +113,7 @@ int __stdcall call_load_Lauf(KavrexLauf *lauf, const void *puffer, int groesse) 
 int __stdcall call_save_Lauf(const KavrexLauf *lauf, void *puffer, int groesse) {
     return save_Lauf(lauf, puffer, groesse);
 }
+
+int __stdcall call_get_Rechenweise_r(const KavrexLauf *lauf) { return get_Rechenweise_r(lauf); }
+
+int __stdcall call_set_Rechenweise_r(KavrexLauf *lauf, int weise) { return set_Rechenweise_r(lauf, weise); }

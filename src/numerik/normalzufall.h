@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
+#include "rechenweise.h"
 #include "zufallsvorrat.h"
 
-// Fills the tables draw_Vorrat draws from, once; seeding does it.
-void fill_Normaltafeln();
+// The tables draw_Vorrat draws from, for the way w computes sine and
+// logarithm; each pair is filled on its first use, once in the process.
+const Normaltafeln &get_Normaltafeln(Rechenweise w);
 
 // Sets the generator state *zustand from seed.
 void seed_Zufall(std::uint32_t &zustand, std::uint32_t seed);

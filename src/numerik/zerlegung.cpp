@@ -558,7 +558,7 @@ KAVREX_KERNE(iterate_Eigen, (double *d, double *e, int n, double *zt, Zufallsvor
 }  // namespace
 
 void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat) {
-    Zufallsvorrat leer = {nullptr, 0, 0};
+    Zufallsvorrat leer = {nullptr, 0, 0, nullptr};
     Zufallsvorrat &v = vorrat != nullptr ? *vorrat : leer;
     KAVREX_WAEHLE_KERN(iterate_Eigen, (d, e, n, zt, v));
 }

@@ -11,9 +11,12 @@
 
 // A deviate of the sine branch of Box-Muller depends on r1 only through its
 // radius and on r2 only through its sine, and each takes only 32768 values:
-// both are tabulated, the deviate being Normalsinus[r2] * Normalradius[r1].
-extern double Normalradius[32768];
-extern double Normalsinus[32768];
+// both are tabulated, the deviate being Sinus[r2] * Radius[r1].  One pair
+// of tables for each way of computing (normalzufall.h).
+struct Normaltafeln {
+    double Radius[32768];
+    double Sinus[32768];
+};
 
 // One step of the uniform generator whose state is *zustand: the next
 // integer, 0 to 32767.
@@ -23,9 +26,10 @@ inline int next_Zufall(std::uint32_t &zustand) {
 }
 
 struct Zufallsvorrat {
-    double *ziel;           // where the next deviate goes
-    std::ptrdiff_t offen;   // deviates still to draw
-    std::uint32_t zustand;  // the uniform generator while it draws here
+    double *ziel;                // where the next deviate goes
+    std::ptrdiff_t offen;        // deviates still to draw
+    std::uint32_t zustand;       // the uniform generator while it draws here
+    const Normaltafeln *tafeln;  // the run's tables
 };
 
 // Draws up to hoechstens of the open deviates, in their order: each from
@@ -34,7 +38,7 @@ inline void draw_Vorrat(Zufallsvorrat &v, std::ptrdiff_t hoechstens) {
     for (; hoechstens > 0 && v.offen > 0; --hoechstens, --v.offen) {
         const int r1 = next_Zufall(v.zustand);
         const int r2 = next_Zufall(v.zustand);
-        *v.ziel++ = Normalsinus[r2] * Normalradius[r1];
+        *v.ziel++ = v.tafeln->Sinus[r2] * v.tafeln->Radius[r1];
     }
 }
 

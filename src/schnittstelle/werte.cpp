@@ -42,6 +42,19 @@ KAVREX_API int KAVREX_CALL set_AnzahlMaximaleNachkommen_r(KavrexLauf *lauf, int 
     return count;
 }
 
+KAVREX_API int KAVREX_CALL set_Rechenweise_r(KavrexLauf *lauf, int weise) {
+    // A run keeps the way it started with: its tables and its generations
+    // are of that way.
+    if (lauf == nullptr || lauf->Zustand.Lauf_aktiv != 0) return 0;
+    if (weise != KAVREX_PLATTFORM && weise != KAVREX_PORTABEL) return 0;
+    lauf->Zustand.Weise = weise == KAVREX_PORTABEL ? Rechenweise_Portabel : Rechenweise_Plattform;
+    return 1;
+}
+
+KAVREX_API int KAVREX_CALL get_Rechenweise_r(const KavrexLauf *lauf) {
+    return lauf != nullptr && lauf->Zustand.Weise == Rechenweise_Portabel ? KAVREX_PORTABEL : KAVREX_PLATTFORM;
+}
+
 KAVREX_API void KAVREX_CALL print_Matrix(Matrix m, int rows, int cols) {
     Gleitkommaumgebung host;
     enter_Standardumgebung(&host);

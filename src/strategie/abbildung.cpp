@@ -2,18 +2,25 @@
 
 #include <cmath>
 
-double get_Pi() {
-    // acos(-1) once: always the same double, and the first call comes from
-    // a run start, in the library's floating-point environment.
-    static const double pi = std::acos(-1.0);
+double get_Pi(Rechenweise w) {
+    // acos(-1) once for each way: always the same double, and the first call
+    // comes from a run start, in the library's floating-point environment.
+    if (w == Rechenweise_Portabel) {
+        static const double portabel = form_acos(Rechenweise_Portabel, -1.0);
+        return portabel;
+    }
+    static const double pi = form_acos(Rechenweise_Plattform, -1.0);
     return pi;
 }
 
-double map_Box(double y, double lo, double hi) {
-    return map_Box_Kosinus(std::cos(shift_Winkel(y, get_Pi() / 2)), lo, hi);
+double map_Box(Rechenweise w, double y, double lo, double hi) {
+    const double t = shift_Winkel(y, get_Pi(w) / 2);
+    double c;
+    form_Kosinus_weise(w, &t, &c, 1);
+    return map_Box_Kosinus(c, lo, hi);
 }
 
-double map_Winkel(double x, double lo, double hi) {
+double map_Winkel(Rechenweise w, double x, double lo, double hi) {
     // A fixed parameter (lo = hi) sits at angle 0, where map_Box gives lo.
     if (lo == hi) return 0.0;
     double a = (2 * x - (lo + hi)) / (lo - hi);
@@ -21,5 +28,5 @@ double map_Winkel(double x, double lo, double hi) {
     // outside the box beyond it: both mean the nearest bound, not NaN.
     if (a > 1.0) a = 1.0;
     if (a < -1.0) a = -1.0;
-    return std::acos(a) - get_Pi() / 2;
+    return form_acos(w, a) - get_Pi(w) / 2;
 }

@@ -7,10 +7,15 @@
 #include <algorithm>
 #include <cmath>
 
-double get_Pi();
+#include "numerik/rechenweise.h"
+
+// pi as acos(-1) computed the way w computes.
+double get_Pi(Rechenweise w);
+inline double get_Pi() { return get_Pi(Rechenweise_Plattform); }
 // Box value of angle y; -pi/2 gives lo, +pi/2 gives hi, every angle a value
-// in [min(lo, hi), max(lo, hi)].
-double map_Box(double y, double lo, double hi);
+// in [min(lo, hi), max(lo, hi)].  The cosine is the one of way w.
+double map_Box(Rechenweise w, double y, double lo, double hi);
+inline double map_Box(double y, double lo, double hi) { return map_Box(Rechenweise_Plattform, y, lo, hi); }
 // The same in two halves, for loops over many angles: the shifted angle
 // y - halbpi, with halbpi = get_Pi() / 2, and the box value from its
 // cosine.  The cosine of the shifted angle is the sine of y; this form is
@@ -30,6 +35,7 @@ inline double map_Box_Kosinus(double kosinus, double lo, double hi) {
 }
 // Angle of box value x; a value on or beyond a bound gives that bound's
 // angle, equal bounds give angle 0.
-double map_Winkel(double x, double lo, double hi);
+double map_Winkel(Rechenweise w, double x, double lo, double hi);
+inline double map_Winkel(double x, double lo, double hi) { return map_Winkel(Rechenweise_Plattform, x, lo, hi); }
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "generation.h"
 #include "numerik/produkte.h"
+#include "numerik/rechenweise.h"
 #include "numerik/zerlegung.h"
 #include "numerik/zufallsvorrat.h"
 #include "zustand.h"
@@ -103,7 +104,7 @@ void update_Schrittweite(Strategiezustand &z, int n) {
     for (int i = 0; i < n; ++i) quadrate += z.Pfad_sigma[i] * z.Pfad_sigma[i];
     const double laenge = std::sqrt(quadrate);
     const double chi = z.Erwartung_chiN;
-    z.Schrittweite = z.Schrittweite * std::exp(((laenge - chi) / chi) / z.Daempfung);
+    z.Schrittweite = z.Schrittweite * form_exp(z.Weise, ((laenge - chi) / chi) / z.Daempfung);
     if (z.Schrittweite >= Schrittweite_Obergrenze) z.Schrittweite = Schrittweite_Obergrenze;
     // A host can keep shrinking sigma (by ranking the shortest step first,
     // say); below the smallest normal double the path update's division by

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "abbildung.h"
-#include "numerik/kosinus.h"
+#include "numerik/rechenweise.h"
 #include "numerik/produkte.h"
 #include "numerik/zufallsvorrat.h"
 #include "zustand.h"
@@ -18,13 +18,13 @@ std::ptrdiff_t count_Abweichungen(const Strategiezustand &z) {
 // The box values of the generation, computed once: every read of an
 // offspring then only copies.  The cosines of all of them in one call.
 void form_Box(const Strategiezustand &z, int n, int lambda) {
-    const double halbpi = get_Pi() / 2;
+    const double halbpi = get_Pi(z.Weise) / 2;
     for (int k = 0; k < lambda; ++k) {
         const double *y = z.Nachkommen_intern[k].y[0];
         double *box = z.Box_y + static_cast<std::ptrdiff_t>(k) * n;
         for (int i = 0; i < n; ++i) box[i] = shift_Winkel(y[i], halbpi);
     }
-    form_Kosinus(z.Box_y, z.Box_y, count_Abweichungen(z));
+    form_Kosinus_weise(z.Weise, z.Box_y, z.Box_y, count_Abweichungen(z));
     for (int k = 0; k < lambda; ++k) {
         double *box = z.Box_y + static_cast<std::ptrdiff_t>(k) * n;
         for (int i = 0; i < n; ++i) box[i] = map_Box_Kosinus(box[i], z.Untergrenze[i], z.Obergrenze[i]);
@@ -34,7 +34,7 @@ void form_Box(const Strategiezustand &z, int n, int lambda) {
 }  // namespace
 
 Zufallsvorrat begin_Vorrat(const Strategiezustand &z) {
-    return {z.Abweichungen + z.Vorrat_gezogen, count_Abweichungen(z) - z.Vorrat_gezogen, z.Zufall};
+    return {z.Abweichungen + z.Vorrat_gezogen, count_Abweichungen(z) - z.Vorrat_gezogen, z.Zufall, z.Tafeln};
 }
 
 void end_Vorrat(Strategiezustand &z, const Zufallsvorrat &vorrat) {

@@ -178,8 +178,10 @@ void init_Konstanten(Strategiezustand &z) {
     z.Selektionsmasse = 1;
     z.Lernrate_cov = 1 / (nd * nd);
     z.Daempfung = 1 + 2 * std::max(0.0, std::sqrt(0 / (nd + 1)) - 1) + z.Lernrate_sigma;
-    z.Erwartung_chiN = (1 / (21 * std::pow(nd, 2)) + (1 - 1 / (4 * nd))) * std::pow(nd, 0.5);
-    const double q = std::exp(20.0);
+    z.Erwartung_chiN =
+        (1 / (21 * form_Potenz_zwei(z.Weise, nd)) + (1 - 1 / (4 * nd))) * form_Potenz_halb(z.Weise, nd);
+    z.Tafeln = &get_Normaltafeln(z.Weise);
+    const double q = form_exp(z.Weise, 20.0);
     for (int k = 0; k < z.AnzahlNachkommen; ++k) z.Nachkommen_intern[k].Q = q;
 }
 
@@ -211,7 +213,7 @@ void init_Strategie(Strategiezustand &z, std::uint32_t seed) {
 
 void init_Mittel(Strategiezustand &z) {
     for (int i = 0; i < z.AnzahlParameter; ++i)
-        z.Mittel_y[i] = map_Winkel(z.Startwert[i], z.Untergrenze[i], z.Obergrenze[i]);
+        z.Mittel_y[i] = map_Winkel(z.Weise, z.Startwert[i], z.Untergrenze[i], z.Obergrenze[i]);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ namespace {
 // "KAVRLAUF": the first bytes of every saved run.
 const unsigned char Kennung[8] = {'K', 'A', 'V', 'R', 'L', 'A', 'U', 'F'};
 const std::uint32_t Formatversion = 1;
-const std::uint32_t Rechenweise_Plattform = 0;
 
 // Magic, version, total length, N, lambda.
 const std::uint64_t Kopfbytes = 8 + 4 * 4;
@@ -177,7 +176,7 @@ bool check_Generation(S &z, const double *y, const double *w) {
                 return false;
             const double lo = z.Untergrenze[i], hi = z.Obergrenze[i];
             const double spiel = 8 * DBL_EPSILON * std::fmax(std::fabs(lo), std::fabs(hi));
-            if (!(std::fabs(box[i] - map_Box(yi, lo, hi)) <= spiel)) return false;
+            if (!(std::fabs(box[i] - map_Box(z.Weise, yi, lo, hi)) <= spiel)) return false;
         }
     }
     return true;
@@ -224,8 +223,9 @@ bool read_Inhalt(S &z, Leser &l, double *y, double *w) {
     z.Saatwert_vorgegeben = als_int(get_u32(l));
     z.Saatwert_Vorgabe = get_u32(l);
     const std::uint32_t weise = get_u32(l);
+    z.Weise = weise == Rechenweise_Portabel ? Rechenweise_Portabel : Rechenweise_Plattform;
     z.Schrittweite = get_f64(l);
-    bool gut = weise == Rechenweise_Plattform;
+    bool gut = weise == Rechenweise_Plattform || weise == Rechenweise_Portabel;
     for (Vektor S::*v : Gesicherte_Vektoren) gut = get_Werte(l, z.*v, n, v != &S::Reservewerte) && gut;
     const std::uint64_t quadrat = static_cast<std::uint64_t>(n) * n;
     gut = get_Werte(l, z.Kovarianz, quadrat, true) && gut;
@@ -265,7 +265,7 @@ void write_Sicherung(const Strategiezustand &z, unsigned char *bytes) {
     put_u32(s, z.Saatwert);
     put_u32(s, als_u32(z.Saatwert_vorgegeben));
     put_u32(s, z.Saatwert_Vorgabe);
-    put_u32(s, Rechenweise_Plattform);
+    put_u32(s, static_cast<std::uint32_t>(z.Weise));
     put_f64(s, z.Schrittweite);
     for (Vektor S::*v : Gesicherte_Vektoren) put_Werte(s, z.*v, static_cast<std::uint64_t>(n));
     const std::uint64_t quadrat = static_cast<std::uint64_t>(n) * n;

@@ -15,6 +15,9 @@
 
 #include "kavrex.h"
 #include "numerik/matrix.h"
+#include "numerik/rechenweise.h"
+
+struct Normaltafeln;
 
 struct Strategiezustand {
     int Lauf_aktiv;                // 1 while a run is active
@@ -79,6 +82,9 @@ struct Strategiezustand {
     // Kept between runs, like AnzahlMaximaleNachkommen.
     int Saatwert_vorgegeben;  // 1: the next start that succeeds takes Saatwert_Vorgabe
     std::uint32_t Saatwert_Vorgabe;
+    Rechenweise Weise;  // how the next start's run, and the active one, compute
+
+    const Normaltafeln *Tafeln;  // the deviate tables of that way, while a run is active
 };
 
 // What a host holds of a run: the record and nothing else, so that an object

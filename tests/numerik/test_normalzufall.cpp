@@ -14,11 +14,11 @@ namespace {
 // The generator state the tests seed and draw from.
 std::uint32_t zufall = 0;
 
+// The tables of the platform's sine and logarithm.
+const Normaltafeln *plattform() { return &get_Normaltafeln(Rechenweise_Plattform); }
+
 // The deviate the library draws from r1 and r2, out of its tables.
-double tafelwert(int r1, int r2) {
-    fill_Normaltafeln();
-    return Normalsinus[r2] * Normalradius[r1];
-}
+double tafelwert(int r1, int r2) { return plattform()->Sinus[r2] * plattform()->Radius[r1]; }
 
 TEST(Zufall, GivesTheSequenceOfTheWindowsRuntimeForSeedOne) {
     // rand() after srand(1) in the 32-bit Windows C run-time.
@@ -47,7 +47,7 @@ TEST(Normalzufall, ConsumesTwoDrawsFirstOneForTheRadius) {
     // swapped, so the order shows.
     seed_Zufall(zufall, 1);
     double erste = 0;
-    Zufallsvorrat v = {&erste, 1, zufall};
+    Zufallsvorrat v = {&erste, 1, zufall, plattform()};
     draw_Vorrat(v, 1);
     EXPECT_TRUE(bitgleich(erste, referenz::form_Normalzufall(41, 18467)));
     EXPECT_NE(erste, referenz::form_Normalzufall(18467, 41));
@@ -56,7 +56,7 @@ TEST(Normalzufall, ConsumesTwoDrawsFirstOneForTheRadius) {
     seed_Zufall(zufall, 1);
     referenz::seed_Zufall(1);
     std::vector<double> werte(200);
-    Zufallsvorrat alle = {werte.data(), 200, zufall};
+    Zufallsvorrat alle = {werte.data(), 200, zufall, plattform()};
     draw_Vorrat(alle, 200);
     for (int i = 0; i < 200; ++i) EXPECT_TRUE(bitgleich(werte[i], referenz::get_Normalzufall())) << i;
 }
@@ -66,9 +66,9 @@ TEST(Normalzufall, ConsumesTwoDrawsFirstOneForTheRadius) {
 TEST(Normalzufall, PortionsStopAtWhatIsOpen) {
     seed_Zufall(zufall, 7);
     std::vector<double> am_Stueck(11), portionen(12, -1.0);
-    Zufallsvorrat a = {am_Stueck.data(), 11, zufall};
+    Zufallsvorrat a = {am_Stueck.data(), 11, zufall, plattform()};
     draw_Vorrat(a, 11);
-    Zufallsvorrat b = {portionen.data(), 11, zufall};
+    Zufallsvorrat b = {portionen.data(), 11, zufall, plattform()};
     for (int i = 0; i < 7; ++i) draw_Vorrat(b, 2);
     EXPECT_EQ(b.offen, 0);
     EXPECT_EQ(b.zustand, a.zustand);

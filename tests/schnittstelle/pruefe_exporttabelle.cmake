@@ -44,7 +44,9 @@ set(vertrag
   set_Saatwert_r 31
   set_Startwerte_r 32
   load_Lauf 33
-  save_Lauf 34)
+  save_Lauf 34
+  get_Rechenweise_r 35
+  set_Rechenweise_r 36)
 
 # On Linux each addition has a version node of its own, so that a program
 # built for a newer library fails to load against an older one by name.
@@ -55,8 +57,10 @@ function(versionsknoten ordinal ergebnis)
     set(${ergebnis} KAVREX_1.1 PARENT_SCOPE)
   elseif(ordinal LESS_EQUAL 32)
     set(${ergebnis} KAVREX_1.2 PARENT_SCOPE)
-  else()
+  elseif(ordinal LESS_EQUAL 34)
     set(${ergebnis} KAVREX_1.3 PARENT_SCOPE)
+  else()
+    set(${ergebnis} KAVREX_1.4 PARENT_SCOPE)
   endif()
 endfunction()
 
