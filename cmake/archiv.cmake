@@ -1,7 +1,8 @@
 # The archive a user downloads: cpack in the build tree packs what
 # cmake --install installs, ZIP for Windows, TGZ for Linux, and adds for the
-# user the C examples, the README and, on Windows, the import library for
-# MSVC and the short answers of README-Windows.txt.
+# user the C examples, the README, the licence and the changes and, on
+# Windows, the import library for MSVC and the short answers of
+# README-Windows.txt.
 if(WIN32)
   # MSVC's linker takes an import library of its own format; dlltool makes
   # one from the module-definition file, with the same names and ordinals.
@@ -31,7 +32,8 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c ${PROJECT_SOURCE_DIR}/examples/laeufe.c
   ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt
   DESTINATION ${kavrex_beigaben}/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${kavrex_beigaben})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  DESTINATION ${kavrex_beigaben})
 
 if(WIN32)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/README-Windows.txt.in ${PROJECT_BINARY_DIR}/paket/README-Windows.txt

@@ -42,7 +42,7 @@ else()
   set(beigaben ${DOCDIR})
   list(APPEND soll ${LIBDIR}/libKavrex.so ${LIBDIR}/libKavrex.so.1 ${LIBDIR}/libKavrex.so.${SO_VERSION})
 endif()
-list(APPEND soll ${beigaben}/README.md ${beigaben}/examples/host.c ${beigaben}/examples/laeufe.c
+list(APPEND soll ${beigaben}/README.md ${beigaben}/LICENSE ${beigaben}/CHANGELOG.md ${beigaben}/examples/host.c ${beigaben}/examples/laeufe.c
   ${beigaben}/examples/CMakeLists.txt)
 list(TRANSFORM soll REPLACE "^\\./" "")
 list(SORT soll)
