@@ -1,8 +1,8 @@
 # The archive a user downloads: cpack in the build tree packs what
 # cmake --install installs, ZIP for Windows, TGZ for Linux, and adds for the
 # user the C examples, the README, the licence and the changes and, on
-# Windows, the import library for MSVC and the short answers of
-# README-Windows.txt.
+# Windows, the import library for MSVC, the short answers of
+# README-Windows.txt and a toolchain file for cross builds.
 if(WIN32)
   # MSVC's linker takes an import library of its own format; dlltool makes
   # one from the module-definition file, with the same names and ordinals.
@@ -39,6 +39,20 @@ if(WIN32)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/README-Windows.txt.in ${PROJECT_BINARY_DIR}/paket/README-Windows.txt
     @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/paket/README-Windows.txt DESTINATION .)
+  # The project's own MinGW toolchain for this processor, as one file a
+  # user can name with CMAKE_TOOLCHAIN_FILE.
+  file(READ ${CMAKE_CURRENT_LIST_DIR}/mingw.cmake kavrex_mingw)
+  file(WRITE ${PROJECT_BINARY_DIR}/paket/mingw-toolchain.cmake
+"# Cross build for Windows on Linux with MinGW-w64 (Debian: g++-mingw-w64),
+# for the processor of this archive.  A cross toolchain looks for packages
+# only below its own root, so CMAKE_PREFIX_PATH does not find this
+# archive's package there; name the package's folder instead:
+#   cmake -S examples -B build -DCMAKE_TOOLCHAIN_FILE=examples/mingw-toolchain.cmake
+#         -DKavrex_DIR=<this folder>/lib/cmake/Kavrex
+set(KAVREX_MINGW_ARCH ${CMAKE_SYSTEM_PROCESSOR})
+${kavrex_mingw}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)
+  install(FILES ${PROJECT_BINARY_DIR}/paket/mingw-toolchain.cmake DESTINATION examples)
 endif()
 
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
