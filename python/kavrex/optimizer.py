@@ -393,7 +393,6 @@ class Optimizer:
                                   " (%s)" % (what, e)) from None
         records = (_library.Nachkommen * count)()
         lib = _library.library()
-        _start_once(lib)
         lauf = lib.new_Lauf()
         if not lauf:
             raise RefusedError("the library could not allocate a run object (out of memory)")
@@ -483,26 +482,6 @@ class Optimizer:
 
 _ADDRESS = ctypes.c_size_t
 
-
-_started_lock = threading.Lock()
-_started = False
-
-
-def _start_once(lib: Any) -> None:
-    # A run loaded into a process in which no run has been started yet goes
-    # on differently from the run that was saved (this library version's
-    # load_Lauf leaves some process-wide set-up to the first start): one
-    # start of a one-parameter run before the first load makes up for it.
-    global _started
-    with _started_lock:
-        if _started:
-            return
-        lauf = lib.new_Lauf()
-        if lauf:
-            one = (ctypes.c_double * 1)
-            _started = bool(lib.set_Startwerte_r(lauf, one(0.0), one(-1.0), one(1.0), None,
-                                                 one(1.0), None, 1))
-            lib.free_Lauf(lauf)
 
 
 def _unpickle(data: bytes) -> Optimizer:
