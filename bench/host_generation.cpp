@@ -22,10 +22,6 @@
 #include <numeric>
 #include <vector>
 
-#if defined(__i386__) || defined(__x86_64__)
-#  include <xmmintrin.h>
-#endif
-
 #include "kavrex.h"
 
 namespace {
@@ -130,7 +126,9 @@ int main(int argc, char **argv) {
     unsigned short cw = 0, sw = 0;
     __asm__ volatile("fnstcw %0" : "=m"(cw));
     __asm__ volatile("fnstsw %0" : "=m"(sw));
-    steuerwort = cw, statuswort = sw, mxcsr = _mm_getcsr();
+    unsigned int csr = 0;
+    __asm__ volatile("stmxcsr %0" : "=m"(csr));  // a host built for the x87 unit has no SSE intrinsics
+    steuerwort = cw, statuswort = sw, mxcsr = csr;
 #endif
     std::printf(
         "N=%d median=%.4f min=%.4f max=%.4f us/generation (%d measurements) x87cw=0x%04x x87sw=0x%04x "
