@@ -13,16 +13,16 @@ install(EXPORT KavrexTargets
   NAMESPACE Kavrex::
   DESTINATION ${kavrex_cmakedir})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KavrexConfig.cmake.in
-  ${CMAKE_BINARY_DIR}/paket/KavrexConfig.cmake
+  ${PROJECT_BINARY_DIR}/paket/KavrexConfig.cmake
   INSTALL_DESTINATION ${kavrex_cmakedir})
 # 1.x stays compatible with 1.y; the pointer width must match, so a 32-bit
 # build never picks up the 64-bit package or the other way round.
-write_basic_package_version_file(${CMAKE_BINARY_DIR}/paket/KavrexConfigVersion.cmake
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/paket/KavrexConfigVersion.cmake
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMajorVersion)
 install(FILES
-  ${CMAKE_BINARY_DIR}/paket/KavrexConfig.cmake
-  ${CMAKE_BINARY_DIR}/paket/KavrexConfigVersion.cmake
+  ${PROJECT_BINARY_DIR}/paket/KavrexConfig.cmake
+  ${PROJECT_BINARY_DIR}/paket/KavrexConfigVersion.cmake
   DESTINATION ${kavrex_cmakedir})
 
 # pkg-config: the prefix follows from where the .pc file lies, unless the
@@ -42,5 +42,5 @@ foreach(art LIBDIR INCLUDEDIR)
     set(kavrex_pc_${art} "\${prefix}/${CMAKE_INSTALL_${art}}")
   endif()
 endforeach()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/kavrex.pc.in ${CMAKE_BINARY_DIR}/paket/kavrex.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/paket/kavrex.pc DESTINATION ${kavrex_pcdir})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/kavrex.pc.in ${PROJECT_BINARY_DIR}/paket/kavrex.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/paket/kavrex.pc DESTINATION ${kavrex_pcdir})

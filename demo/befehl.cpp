@@ -18,6 +18,14 @@ std::string make_Zeichenbefehl(const std::string &python, const std::string &spu
     return "PYTHONPATH=" + quote_Argument(bindung, s) + " " + befehl;
 }
 
+std::string make_Installationsbefehl(const std::string &python, const std::vector<std::string> &module,
+                                     Schreibweise s) {
+    const bool debian = s == Schreibweise::Posix && python == "/usr/bin/python3";
+    std::string befehl = debian ? "sudo apt-get install" : quote_Argument(python, s) + " -m pip install";
+    for (const std::string &m : module) befehl += (debian ? " python3-" : " ") + m;
+    return befehl;
+}
+
 std::string make_Bindungsordner(const std::string &programm, Schreibweise s) {
     const char *const trenner = s == Schreibweise::Cmd ? "\\/" : "/";
     const std::size_t datei = programm.find_last_of(trenner);

@@ -5,6 +5,7 @@
 #define KAVREX_DEMO_BEFEHL_H
 
 #include <string>
+#include <vector>
 
 enum class Schreibweise { Posix, Cmd };
 
@@ -22,6 +23,12 @@ std::string quote_Argument(const std::string &text, Schreibweise s = Eigene_Schr
 // unless that is empty.
 std::string make_Zeichenbefehl(const std::string &python, const std::string &spur, const std::string &bild,
                                const std::string &bindung, Schreibweise s = Eigene_Schreibweise);
+
+// The command that installs the Python modules named for this interpreter:
+// Debian's packages python3-<module> for Debian's own /usr/bin/python3
+// (POSIX), pip for any other.
+std::string make_Installationsbefehl(const std::string &python, const std::vector<std::string> &module,
+                                     Schreibweise s = Eigene_Schreibweise);
 
 // Where the demo looks for the Python binding: the folder python/ beside
 // the folder that holds the program (build/<preset>/python for

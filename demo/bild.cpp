@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <vector>
 
 #include "befehl.h"
 
@@ -89,20 +90,42 @@ std::string add_Bindung_zu_PYTHONPATH() {
     return bindung;
 }
 
-// Why the plot module failed, as advice a user can act on.
-std::string find_Ursache(const std::string &python, int status) {
+// What the plot module imports beyond the standard library.
+const char *const Plotmodule[] = {"numpy", "matplotlib"};
+
+// Why the plot cannot be drawn before it is tried, as one line a user can
+// act on: trying would end in the interpreter's traceback instead.  ""
+// when the interpreter has every module the plot imports, or has them all
+// but one does not import (then the plot's own error says more).
+std::string find_Fehlendes(const std::string &python) {
+    std::string alle;
+    for (const char *m : Plotmodule) alle += (alle.empty() ? "import " : ", ") + std::string(m);
+    if (laeuft_still(python, alle)) return "";
+    if (!laeuft_still(python, "pass")) {
 #if defined(_WIN32)
-    const char *const python_holen = "install Python from python.org, which brings the py launcher";
-    const std::string matplotlib_holen = "py -m pip install matplotlib";
+        const char *const python_holen = "install Python from python.org, which brings the py launcher";
 #else
-    const char *const python_holen = "on Debian: apt-get install python3 python3-matplotlib";
-    const std::string matplotlib_holen = "on Debian: apt-get install python3-matplotlib";
+        const char *const python_holen = "on Debian: sudo apt-get install python3 python3-numpy python3-matplotlib";
 #endif
-    if (!laeuft_still(python, "pass"))
         return "there is no Python interpreter '" + python + "' (" + python_holen +
                "; elsewhere set KAVREX_DEMO_PYTHON to one)";
-    if (!laeuft_still(python, "import matplotlib"))
-        return "matplotlib is missing for " + python + " (" + matplotlib_holen + ")";
+    }
+    // Whether a module is there at all, without importing it: matplotlib
+    // does not import without numpy, but is not missing for that.
+    std::vector<std::string> fehlend;
+    for (const char *m : Plotmodule)
+        if (!laeuft_still(python, std::string("import importlib.util as u, sys; sys.exit(u.find_spec('") + m +
+                                      "') is None)"))
+            fehlend.push_back(m);
+    if (fehlend.empty()) return "";
+    std::string namen;
+    for (const std::string &m : fehlend) namen += (namen.empty() ? "" : " and ") + m;
+    return namen + (fehlend.size() == 1 ? " is" : " are") + " missing for " + python +
+           " (install: " + make_Installationsbefehl(python, fehlend) + ")";
+}
+
+// Why the plot module failed although its imports are there.
+std::string find_Ursache(const std::string &python, int status) {
     if (!laeuft_still(python, "import kavrex.plot"))
         return "the Kavrex Python binding is not on PYTHONPATH (the python/ folder of the sources, "
                "or python/ beside the folder of kavrex-demo)";
@@ -117,6 +140,8 @@ Bildergebnis draw_Bild(const std::string &spur, const std::string &bild) {
     Bildergebnis b;
     b.befehl = make_Zeichenbefehl(python, spur, bild, bindung);
     std::remove(bild.c_str());
+    b.hinweis = find_Fehlendes(python);
+    if (!b.hinweis.empty()) return b;
     const int status = run_Befehl(make_Zeichenbefehl(python, spur, bild, ""));
     b.gezeichnet = status == 0 && ist_Datei(bild);
     if (status != 0)

@@ -6,7 +6,8 @@
 // /usr/bin/python3 where that exists (Debian's python3-matplotlib belongs to
 // it), else python3 from the PATH; on Windows py, else python.  The binding
 // in python/ beside the program's folder (where the build copies it) is put
-// in front of PYTHONPATH.
+// in front of PYTHONPATH.  Where the interpreter lacks numpy or matplotlib,
+// the demo says so and how to install them instead of trying.
 #ifndef KAVREX_DEMO_BILD_H
 #define KAVREX_DEMO_BILD_H
 

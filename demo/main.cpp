@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "bild.h"
+#include "dateien.h"
 #include "fortschritt.h"
 #include "funktionen.h"
 #include "kavrex.h"
 #include "optimierung.h"
 #include "optionen.h"
+#include "sicherung.h"
 #include "spur.h"
 #include "zusammenfassung.h"
 
@@ -28,6 +30,34 @@ const int Status_ohne_Ziel = 3;
 std::string get_Spurpfad(const Einstellungen &e) {
     if (!e.spur.empty() || e.bild.empty()) return e.spur;
     return e.bild.substr(0, e.bild.size() - 4) + ".csv";
+}
+
+// Reads the checkpoint e names if it exists (*vorhanden); the exit status
+// after a message on standard error, or -1 to go on.
+int read_Fortsetzung(const Einstellungen &e, const std::string &spurpfad, Sicherung *s, bool *vorhanden) {
+    std::vector<unsigned char> daten;
+    const Leseergebnis gelesen = read_Datei(e.sicherung, &daten);
+    *vorhanden = gelesen == Leseergebnis::Gelesen;
+    if (gelesen == Leseergebnis::Fehlt) return -1;
+    const char *datei = e.sicherung.c_str();
+    if (gelesen == Leseergebnis::Fehler) {
+        std::fprintf(stderr, "kavrex-demo: --checkpoint: cannot read %s: %s\n", datei, std::strerror(errno));
+        return Status_Fehler;
+    }
+    const Sicherungsbefund befund = decode_Sicherung(daten, e, s);
+    if (befund.fehler != Sicherungsfehler::Keiner) {
+        std::fprintf(stderr, "kavrex-demo: --checkpoint: %s %s\n", datei, befund.text.c_str());
+        return Status_Optionen;
+    }
+    // Rows missing from a trace, or rows of generations a trace never had,
+    // would make it tell of another run.
+    if (s->mit_spur != !spurpfad.empty()) {
+        std::fprintf(stderr, "kavrex-demo: --checkpoint: %s holds a run %s\n", datei,
+                     s->mit_spur ? "with a trace; go on with its --trace or --plot"
+                                 : "without a trace; go on without --trace and --plot");
+        return Status_Optionen;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -52,20 +82,60 @@ int main(int argc, char **argv) {
 
     Spur spur;
     const std::string spurpfad = get_Spurpfad(e);
-    if (!spurpfad.empty() && !open_Spur(spur, spurpfad, e.n, get_DllVersion())) {
+    Sicherung fortsetzung;
+    bool fortsetzen = false;
+    if (!e.sicherung.empty()) {
+        const int status = read_Fortsetzung(e, spurpfad, &fortsetzung, &fortsetzen);
+        if (status >= 0) return status;
+    }
+    KavrexLauf *lauf = make_Lauf(fortsetzen ? &fortsetzung : nullptr);
+    if (lauf == nullptr) {
+        if (fortsetzen)
+            std::fprintf(stderr, "kavrex-demo: --checkpoint: %s holds a run state the library refuses\n",
+                         e.sicherung.c_str());
+        else
+            std::fprintf(stderr, "kavrex-demo: cannot make a run object\n");
+        return fortsetzen ? Status_Optionen : Status_Fehler;
+    }
+    if (fortsetzen && fortsetzung.mit_spur) {
+        const std::string fehler =
+            continue_Spur(spur, spurpfad, e.n, get_DllVersion(), fortsetzung.spurlaenge, fortsetzung.lauf);
+        if (!fehler.empty()) {
+            std::fprintf(stderr, "kavrex-demo: --checkpoint: cannot go on with the trace %s: %s\n",
+                         spurpfad.c_str(), fehler.c_str());
+            close_Spur(spur);
+            free_Lauf(lauf);
+            return Status_Fehler;
+        }
+    } else if (!spurpfad.empty() && !open_Spur(spur, spurpfad, e.n, get_DllVersion())) {
         std::fprintf(stderr, "kavrex-demo: cannot write the trace %s: %s\n", spurpfad.c_str(),
                      std::strerror(errno));
+        free_Lauf(lauf);
         return Status_Fehler;
     }
 
     print_Aufgabe(stdout, e);
+    if (fortsetzen)
+        std::printf("resumed:       %s, after generation %ld\n", e.sicherung.c_str(),
+                    fortsetzung.ergebnis.generationen);
+    // The checkpoint counts the trace's bytes only once they are on the disk.
+    const auto sichern = [&](Sicherung &s) {
+        if (!sync_Spur(spur)) return "cannot write the trace " + spurpfad;
+        s.mit_spur = spur.datei != nullptr;
+        s.spurlaenge = spur.laenge;
+        return write_Datei_ersetzend(e.sicherung, encode_Sicherung(e, s));
+    };
     Fortschritt fortschritt = make_Fortschritt(stderr, e.still, e.zeilenabstand);
     Generationsbericht letzter{};
-    const Laufergebnis r = run_Optimierung(e, p, [&](const Generationsbericht &b) {
-        show_Fortschritt(fortschritt, b);
-        write_Spur(spur, b);
-        letzter = b;
-    });
+    const Laufergebnis r = run_Optimierung(
+        lauf, e, p, fortsetzen ? &fortsetzung : nullptr,
+        [&](const Generationsbericht &b) {
+            show_Fortschritt(fortschritt, b);
+            write_Spur(spur, b);
+            letzter = b;
+        },
+        sichern);
+    free_Lauf(lauf);
     // The run's own copy of the best point is gone with the run.
     letzter.bester_punkt = &r.bester_punkt;
     if (letzter.generation > 0) end_Fortschritt(fortschritt, letzter);
@@ -91,5 +161,6 @@ int main(int argc, char **argv) {
             std::printf("               to draw it later: %s\n", b.befehl.c_str());
         }
     }
+    if (!e.sicherung.empty()) std::printf("checkpoint:    %s\n", e.sicherung.c_str());
     return r.grund == Abbruchgrund::Ziel ? Status_Ziel : Status_ohne_Ziel;
 }

@@ -49,12 +49,27 @@ struct Laufergebnis {
     std::vector<Laufbericht> laeufe;
 };
 
+struct Sicherung;
+struct KavrexLauf;  // kavrex.h's, which the parts without library calls do not see
+
+// The run object every run of the call goes on; with fortsetzung, holding
+// that checkpoint's run.  NULL when its memory cannot be had or the library
+// refuses the checkpoint's state.
+KavrexLauf *make_Lauf(const Sicherung *fortsetzung);
+
 // Runs the strategy on p from the settings until the target, the
 // generation limit or the step-size floor stops it, then up to
 // e.neustarts restarts after a stop at the floor, and calls beobachter
 // once per evaluated generation (generations and evaluations counted over
-// all runs).  Leaves no run active.
-Laufergebnis run_Optimierung(const Einstellungen &e, const Problem &p,
-                             const std::function<void(const Generationsbericht &)> &beobachter);
+// all runs).  With fortsetzung (the checkpoint lauf was made from) it goes
+// on after the checkpoint's generation as the call that wrote it would
+// have.  With e.sicherung set, sichern gets the state after every
+// e.sicherungsabstand-th generation and after the last of each run, and
+// returns "" or why it could not keep it, which ends the call with an
+// error.  Leaves no run active on lauf.
+Laufergebnis run_Optimierung(KavrexLauf *lauf, const Einstellungen &e, const Problem &p,
+                             const Sicherung *fortsetzung,
+                             const std::function<void(const Generationsbericht &)> &beobachter,
+                             const std::function<std::string(Sicherung &)> &sichern);
 
 #endif

@@ -184,6 +184,19 @@ std::vector<Option> make_Optionen() {
              return endet_mit_Endung(text, ".png") || endet_mit_Endung(text, ".svg") ||
                     endet_mit_Endung(text, ".pdf");
          }},
+        {"--checkpoint", "FILE", "a file name, e.g. run.ckpt",
+         "keep the state of the run in FILE, replaced whole every --checkpoint-every generations and "
+         "at the end; if FILE exists, go on with the run it holds as if it had never stopped (the "
+         "options that make the run, --function, --dim, --lambda, --box, --start, --spread, --seed, "
+         "and a trace must be as before)",
+         "",
+         [](const std::string &text, Einstellungen &e) {
+             e.sicherung = text;
+             return !text.empty();
+         }},
+        {"--checkpoint-every", "K", "an integer from 1 to 1000000",
+         "generations between checkpoints, 1 to 1000000", std::to_string(v.sicherungsabstand),
+         ganzzahl(1, 1000000, [](Einstellungen &e, long z) { e.sicherungsabstand = static_cast<int>(z); })},
         {"--jobs", "K", "an integer from " + bis(1, Max_Jobs),
          "evaluate the offspring on K threads, " + bis(1, Max_Jobs), std::to_string(v.jobs),
          ganzzahl(1, Max_Jobs, [](Einstellungen &e, long z) { e.jobs = static_cast<int>(z); })},
@@ -226,6 +239,9 @@ std::string resolve_Einstellungen(Einstellungen &e) {
                std::to_string(e.streuung.size());
     if (!e.bild.empty() && e.bild == e.spur)
         return "--plot: expected a file other than the --trace file, got '" + e.bild + "'";
+    if (!e.sicherung.empty() && (e.sicherung == e.spur || e.sicherung == e.bild))
+        return "--checkpoint: expected a file other than the --trace and --plot files, got '" + e.sicherung +
+               "'";
     e.startpunkt.resize(e.n, e.startpunkt[0]);
     e.streuung.resize(e.n, e.streuung[0]);
     return "";
@@ -312,6 +328,7 @@ std::string get_Hilfetext() {
     text +=
         "\nOptions take their value as the next argument or after '=' (--dim=5).\n"
         "Exit status: 0 target reached, 3 stopped without reaching it (generation\n"
-        "limit or step size floor), 2 bad options, 1 any other error.\n";
+        "limit or step size floor), 2 bad options or a --checkpoint file of another\n"
+        "problem or damaged, 1 any other error.\n";
     return text;
 }

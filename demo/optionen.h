@@ -28,7 +28,9 @@ struct Einstellungen {
     bool still = false;
     bool saatwert_gegeben = false;  // false: the library seeds the run from the clock
     unsigned int saatwert = 0;
-    int neustarts = 0;  // further runs after one that ends on its step size
+    int neustarts = 0;            // further runs after one that ends on its step size
+    std::string sicherung;        // checkpoint file, "" for none
+    int sicherungsabstand = 100;  // generations between checkpoints
 };
 
 enum class Befehl { Laufen, Hilfe, Version, Fehler };

@@ -22,7 +22,8 @@ struct Spur {
     int n = 0;
     std::string version;  // the library's
     bool kopf_geschrieben = false;
-    int lauf = 0;  // of the last row written
+    int lauf = 0;          // of the last row written
+    long long laenge = 0;  // bytes written, what a checkpoint counts
 };
 
 std::string format_Spurtitel(const std::string &version, unsigned int saatwert);
@@ -34,7 +35,15 @@ std::string format_Spurzeile(const Generationsbericht &b);
 // errno set on failure.  The seed is known once the run has started, so the
 // first row brings the title line and the header along.
 bool open_Spur(Spur &s, const std::string &pfad, int n, const std::string &version);
+// The trace of a resumed run: the existing file cut back to the laenge
+// bytes its checkpoint counted, so that the rows of the generations after
+// the checkpoint follow once, whatever the stopped call wrote after it;
+// lauf is the run the checkpoint is in.  "" or why it cannot go on.
+std::string continue_Spur(Spur &s, const std::string &pfad, int n, const std::string &version,
+                          long long laenge, int lauf);
 void write_Spur(Spur &s, const Generationsbericht &b);
+// Puts what was written on the disk; false if anything could not be.
+bool sync_Spur(Spur &s);
 // false if anything could not be written.
 bool close_Spur(Spur &s);
 

@@ -207,6 +207,54 @@ elseif(FALL STREQUAL "bild")
       melde("the program holds the path ${pfad}")
     endif()
   endforeach()
+  # An interpreter without numpy or matplotlib (Debian's without its
+  # site folders, given the other one alone): one line names what is
+  # missing for which interpreter and how to install it, and no traceback.
+  if(NOT EMULATOR AND EXISTS /usr/bin/python3)
+    # missing|there
+    set(faelle "numpy|matplotlib" "matplotlib|numpy" "numpy matplotlib|")
+    foreach(fall IN LISTS faelle)
+      string(REPLACE "|" ";" teile "${fall}")
+      list(GET teile 0 fehlend)
+      list(GET teile 1 da_sind)
+      string(REPLACE " " "-" name "ohne-${fehlend}")
+      separate_arguments(fehlend)
+      separate_arguments(da_sind)
+      set(python ${ARBEIT}/${name}/python)
+      file(MAKE_DIRECTORY ${ARBEIT}/${name}/module)
+      set(da 1)
+      foreach(modul IN LISTS da_sind)
+        execute_process(COMMAND /usr/bin/python3 -c "import os, ${modul}; print(os.path.dirname(${modul}.__file__))"
+          RESULT_VARIABLE status_modul OUTPUT_VARIABLE ordner OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(status_modul EQUAL 0)
+          file(CREATE_LINK ${ordner} ${ARBEIT}/${name}/module/${modul} SYMBOLIC)
+        else()
+          set(da 0)
+        endif()
+      endforeach()
+      if(NOT da)
+        continue()
+      endif()
+      file(WRITE ${python} "#!/bin/sh\nPYTHONPATH='${ARBEIT}/${name}/module'\${PYTHONPATH:+:\$PYTHONPATH} exec /usr/bin/python3 -S \"$@\"\n")
+      file(CHMOD ${python} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+      set(ENV{KAVREX_DEMO_PYTHON} ${python})
+      demo(--dim 2 --plot ${ARBEIT}/${name}.png --quiet)
+      unset(ENV{KAVREX_DEMO_PYTHON})
+      erwarte_Ziel("--plot with ${name}")
+      list(JOIN fehlend " and " namen)
+      list(JOIN fehlend " " module)
+      list(LENGTH fehlend anzahl)
+      set(sind is)
+      if(anzahl GREATER 1)
+        set(sind are)
+      endif()
+      string(REGEX REPLACE "([.+*?()])" "\\\\\\1" muster "${python}")
+      if(NOT aus MATCHES "\nplot: +not drawn: ${namen} ${sind} missing for ${muster} \\(install: '${muster}' -m pip install ${module}\\)\n"
+         OR "${aus}${err}" MATCHES "Traceback" OR EXISTS ${ARBEIT}/${name}.png)
+        melde("--plot with ${name} says '${aus}${err}'")
+      endif()
+    endforeach()
+  endif()
   # With Debian's Python and matplotlib the binding draws the picture.
   if(NOT EMULATOR AND EXISTS /usr/bin/python3)
     execute_process(COMMAND /usr/bin/python3 -c "import matplotlib" RESULT_VARIABLE ohne_matplotlib
@@ -271,6 +319,118 @@ elseif(FALL STREQUAL "neustart")
   file(READ ${ARBEIT}/wieder.csv zweiter)
   if(NOT erster STREQUAL zweiter)
     melde("--restarts 3 --seed 7 did not replay the runs")
+  endif()
+elseif(FALL STREQUAL "sicherung")
+  # Restarts, so that checkpoints fall into a later run, one with more
+  # offspring than the ten rows among them.
+  set(aufruf --function rastrigin --dim 3 --min-sigma 1e-6 --target -1 --restarts 2 --seed 7 --quiet)
+  demo(${aufruf} --trace ${ARBEIT}/ganz.csv)
+  # The summary without the lines that name files or take time.
+  macro(lies_Ergebnis ergebnis)
+    string(REGEX REPLACE "(resumed|wall time|trace|checkpoint): [^\n]*\n" "" ${ergebnis} "${aus}")
+  endmacro()
+  lies_Ergebnis(ganz)
+  set(ganz_status "${status}")
+  file(READ ${ARBEIT}/ganz.csv ganz_spur)
+  # A resumed call ends as the call that was never stopped: status,
+  # summary, and the trace to the byte.
+  macro(erwarte_Ganz was spur)
+    lies_Ergebnis(ergebnis)
+    if(NOT status EQUAL ganz_status OR NOT ergebnis STREQUAL ganz)
+      melde("${was}: status ${status}, summary\n${aus}${err}\nexpected status ${ganz_status}, summary\n${ganz}")
+    endif()
+    file(READ ${spur} ergebnis_spur)
+    if(NOT ergebnis_spur STREQUAL ganz_spur)
+      melde("${was}: the trace ${spur} differs from the uninterrupted call's")
+    endif()
+  endmacro()
+
+  # Stopped by the generation limit in the middle of restart 1, then
+  # started again with no limit.
+  set(datei ${ARBEIT}/lauf.ckpt)
+  set(weiter ${aufruf} --trace ${ARBEIT}/teil.csv --checkpoint ${datei} --checkpoint-every 10)
+  demo(${weiter} --max-generations 45)
+  if(NOT status EQUAL 3 OR NOT EXISTS ${datei})
+    melde("--max-generations 45 --checkpoint: status ${status}, checkpoint written: ${datei}\n${aus}${err}")
+  endif()
+  # As a call killed while writing a row leaves it.
+  file(APPEND ${ARBEIT}/teil.csv "46,930,4.0")
+  demo(${weiter})
+  erwarte_Ganz("resumed after the generation limit" ${ARBEIT}/teil.csv)
+  if(NOT aus MATCHES "\nresumed: +[^\n]*lauf.ckpt, after generation 45\n")
+    melde("the resumed call does not say where it went on from:\n${aus}")
+  endif()
+  # The checkpoint at the end: the finished call, started again, ends at once.
+  demo(${weiter})
+  erwarte_Ganz("the finished call started again" ${ARBEIT}/teil.csv)
+  lies_Zusammenfassung(generations generationen)
+  if(NOT aus MATCHES "after generation ${generationen}\n")
+    melde("the finished call started again did not go on from its end:\n${aus}")
+  endif()
+
+  # Killed hard once a checkpoint is there: what the trace got after it is
+  # cut away, and the run goes on as if never stopped.
+  if(NOT EMULATOR)
+    set(abbruch ${ARBEIT}/abbruch.ckpt)
+    file(WRITE ${ARBEIT}/abbruch.sh [=[
+datei=$1; shift
+"$@" & pid=$!
+while [ ! -f "$datei" ]; do kill -0 $pid 2>/dev/null || exit 1; sleep 0.02; done
+sleep 0.2
+kill -9 $pid
+wait $pid
+]=])
+    execute_process(COMMAND sh ${ARBEIT}/abbruch.sh ${abbruch} ${DEMO} ${aufruf} --eval-delay 1
+      --trace ${ARBEIT}/abbruch.csv --checkpoint ${abbruch} --checkpoint-every 10
+      RESULT_VARIABLE getoetet OUTPUT_QUIET ERROR_QUIET TIMEOUT 120)
+    if(NOT getoetet EQUAL 137)
+      melde("the call to be killed ended with ${getoetet}, not by SIGKILL (137)")
+    endif()
+    file(APPEND ${ARBEIT}/abbruch.csv "99,")
+    demo(${aufruf} --trace ${ARBEIT}/abbruch.csv --checkpoint ${abbruch} --checkpoint-every 10)
+    erwarte_Ganz("resumed after kill -9" ${ARBEIT}/abbruch.csv)
+  endif()
+
+  # Refused before anything is written: a checkpoint of another problem,
+  # a trace setting other than the checkpoint's, a damaged file.
+  file(READ ${datei} sicherung_vorher HEX)
+  file(READ ${ARBEIT}/teil.csv spur_vorher)
+  file(WRITE ${ARBEIT}/kein.ckpt "generation,evaluations\n")
+  execute_process(COMMAND head -c 100 ${datei} OUTPUT_FILE ${ARBEIT}/kurz.ckpt)
+  file(COPY_FILE ${datei} ${ARBEIT}/gekippt.ckpt)
+  file(READ ${datei} byte OFFSET 300 LIMIT 1 HEX)
+  set(anders X)
+  if(byte STREQUAL "58")
+    set(anders Y)
+  endif()
+  execute_process(COMMAND sh -c "printf ${anders} | dd of='${ARBEIT}/gekippt.ckpt' bs=1 seek=300 conv=notrunc 2>/dev/null")
+  set(vor "kavrex-demo: --checkpoint: ${datei}")
+  set(faelle
+    "--dim|4|${vor} holds a run with --dim 3, not --dim 4"
+    "--function|sphere|${vor} holds a run with --function rastrigin, not --function sphere"
+    "--seed|8|${vor} holds a run with --seed 7, not --seed 8"
+    "--checkpoint|${ARBEIT}/kein.ckpt|kavrex-demo: --checkpoint: ${ARBEIT}/kein.ckpt is not a checkpoint of kavrex-demo"
+    "--checkpoint|${ARBEIT}/kurz.ckpt|kavrex-demo: --checkpoint: ${ARBEIT}/kurz.ckpt is damaged: it has 100 bytes, its header says "
+    "--checkpoint|${ARBEIT}/gekippt.ckpt|kavrex-demo: --checkpoint: ${ARBEIT}/gekippt.ckpt is damaged: its CRC-32 does not match")
+  foreach(fall IN LISTS faelle)
+    string(REPLACE "|" ";" teile "${fall}")
+    list(POP_BACK teile meldung)
+    demo(${weiter} ${teile})
+    string(FIND "${err}" "${meldung}" stelle)
+    string(REGEX MATCHALL "\n" zeilen "${err}")
+    list(LENGTH zeilen zeilen)
+    if(NOT status EQUAL 2 OR NOT stelle EQUAL 0 OR NOT zeilen EQUAL 1 OR NOT aus STREQUAL "")
+      melde("${teile}: status ${status}, stderr '${err}', stdout '${aus}', expected status 2 and '${meldung}'")
+    endif()
+  endforeach()
+  demo(${aufruf} --checkpoint ${datei})
+  if(NOT status EQUAL 2 OR NOT err STREQUAL "${vor} holds a run with a trace; go on with its --trace or --plot\n")
+    melde("without the checkpoint's trace: status ${status}, stderr '${err}'")
+  endif()
+  file(READ ${datei} sicherung_nachher HEX)
+  file(READ ${ARBEIT}/teil.csv spur_nachher)
+  if(NOT sicherung_nachher STREQUAL sicherung_vorher OR NOT spur_nachher STREQUAL spur_vorher)
+    melde("a refused call changed the checkpoint or the trace")
   endif()
 else()
   message(FATAL_ERROR "unknown case ${FALL}")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "befehl.h"
 
@@ -29,6 +30,30 @@ TEST(Befehl, DrawingLaterIsACommandOfThePlatformsShell) {
     };
     for (const Fall &f : faelle)
         EXPECT_EQ(make_Zeichenbefehl(f.python, f.spur, f.bild, f.bindung, f.s), f.erwartet);
+}
+
+struct Installationsfall {
+    Schreibweise s;
+    const char *python;
+    std::vector<std::string> module;
+    const char *erwartet;
+};
+
+TEST(Befehl, MissingModulesComeWithTheCommandThatInstallsThem) {
+    const Installationsfall faelle[] = {
+        // Debian's interpreter takes Debian's packages.
+        {Schreibweise::Posix, "/usr/bin/python3", {"numpy"}, "sudo apt-get install python3-numpy"},
+        {Schreibweise::Posix, "/usr/bin/python3", {"numpy", "matplotlib"},
+         "sudo apt-get install python3-numpy python3-matplotlib"},
+        // Any other, a venv's or pyenv's, its own pip.
+        {Schreibweise::Posix, "/home/u/venv/bin/python", {"matplotlib"},
+         "'/home/u/venv/bin/python' -m pip install matplotlib"},
+        {Schreibweise::Posix, "python3", {"numpy", "matplotlib"}, "'python3' -m pip install numpy matplotlib"},
+        {Schreibweise::Cmd, "py", {"numpy", "matplotlib"}, "\"py\" -m pip install numpy matplotlib"},
+        {Schreibweise::Cmd, "/usr/bin/python3", {"numpy"}, "\"/usr/bin/python3\" -m pip install numpy"},
+    };
+    for (const Installationsfall &f : faelle)
+        EXPECT_EQ(make_Installationsbefehl(f.python, f.module, f.s), f.erwartet) << f.python;
 }
 
 struct Ordnerfall {

@@ -146,6 +146,9 @@ TEST(Optionen, BadCommandLinesNameTheOptionAndWhatItAccepts) {
          "--spread: expected 1 or N = 3 comma-separated numbers, got 4"},
         {{"--trace", "a.svg", "--plot", "a.svg"},
          "--plot: expected a file other than the --trace file, got 'a.svg'"},
+        {{"--trace", "a.csv", "--checkpoint", "a.csv"},
+         "--checkpoint: expected a file other than the --trace and --plot files, got 'a.csv'"},
+        {{"--checkpoint-every", "0"}, "--checkpoint-every: expected an integer from 1 to 1000000, got '0'"},
     };
     for (const Fall &f : faelle) {
         const Optionsergebnis o = parse_Optionen(f.argumente);

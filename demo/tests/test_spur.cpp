@@ -40,6 +40,43 @@ TEST(Spur, EachRestartBeginsWithALineNamingItsSeedAndPopsize) {
     std::remove(pfad.c_str());
 }
 
+std::string read_Text(const std::string &pfad) {
+    std::ifstream datei(pfad, std::ios::binary);
+    std::ostringstream text;
+    text << datei.rdbuf();
+    return text.str();
+}
+
+// A resumed run writes on from the length its checkpoint counted, over
+// whatever the stopped call wrote after it.
+TEST(Spur, ContinuedTraceIsCutBackToTheCountedLength) {
+    const std::string pfad = ::testing::TempDir() + "spur_weiter.csv";
+    const std::vector<double> punkt = {0.5};
+    auto make_Bericht = [&](long g, double beste) {
+        return Generationsbericht{g, 10 * g, beste, beste, 0.01, &punkt, 7u, 0, 10};
+    };
+    Spur s;
+    ASSERT_TRUE(open_Spur(s, pfad, 1, "1.1.3.43"));
+    write_Spur(s, make_Bericht(1, 4.0));
+    const long long gezaehlt = s.laenge;
+    write_Spur(s, make_Bericht(2, 3.0));
+    ASSERT_TRUE(close_Spur(s));
+    const std::string vorher = read_Text(pfad);
+    EXPECT_EQ(static_cast<long long>(vorher.size()), s.laenge);
+
+    Spur weiter;
+    ASSERT_EQ(continue_Spur(weiter, pfad, 1, "1.1.3.43", gezaehlt, 0), "");
+    write_Spur(weiter, make_Bericht(2, 2.0));
+    ASSERT_TRUE(close_Spur(weiter));
+    EXPECT_EQ(read_Text(pfad), vorher.substr(0, static_cast<std::size_t>(gezaehlt)) +
+                                   format_Spurzeile(make_Bericht(2, 2.0)) + "\n");
+
+    Spur zu_kurz;
+    EXPECT_NE(continue_Spur(zu_kurz, pfad, 1, "1.1.3.43", 1000000, 0), "");
+    close_Spur(zu_kurz);
+    std::remove(pfad.c_str());
+}
+
 TEST(Spur, RowsCarryNumbersThatReadBackExactly) {
     const std::vector<double> punkt = {0.1, -1.0 / 3.0, 2e-300};
     const Generationsbericht b = {

@@ -96,6 +96,8 @@ _DECLARATIONS.update({
 })
 _DECLARATIONS["new_Lauf"] = (ctypes.c_void_p, [])
 _DECLARATIONS["free_Lauf"] = (None, [ctypes.c_void_p])
+_DECLARATIONS["save_Lauf"] = (_c_int, [ctypes.c_void_p, ctypes.c_void_p, _c_int])
+_DECLARATIONS["load_Lauf"] = (_c_int, [ctypes.c_void_p, ctypes.c_char_p, _c_int])
 
 # Calls that only read or set a field, or copy a row, take less time than
 # handing the interpreter lock to another thread and getting it back: they

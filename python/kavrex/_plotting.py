@@ -9,10 +9,11 @@ from __future__ import annotations
 import csv
 import math
 import os
+import sys
 from typing import List, Optional, Sequence, Union
 
 from .errors import ArgumentError, KavrexError
-from .minimize import HistoryEntry, OptimizeResult
+from ._results import HistoryEntry, OptimizeResult
 
 FORMATS = (".png", ".svg", ".pdf")
 
@@ -61,14 +62,19 @@ def plot(history: Union[OptimizeResult, Sequence[HistoryEntry], str, os.PathLike
             " .png, .svg or .pdf" % (path,)
         )
     entries = _entries(history)
-    try:
-        from matplotlib.backends.backend_agg import FigureCanvasAgg
-        from matplotlib.figure import Figure
-    except ImportError as e:
-        raise PlotUnavailableError(
-            "matplotlib is needed for the plot but cannot be imported (%s);"
-            " on Debian: apt-get install python3-matplotlib" % e
-        ) from None
+    # matplotlib needs numpy: a missing numpy is named as itself.
+    for module, debian, pip in (("numpy", "python3-numpy python3-matplotlib", "numpy matplotlib"),
+                                ("matplotlib", "python3-matplotlib", "matplotlib")):
+        try:
+            __import__(module)
+        except ImportError as e:
+            raise PlotUnavailableError(
+                "%s is needed for the plot but %s cannot import it (%s); on Debian:"
+                " apt-get install %s, or in a venv: python -m pip install %s"
+                % (module, sys.executable, e, debian, pip)
+            ) from None
+    from matplotlib.backends.backend_agg import FigureCanvasAgg
+    from matplotlib.figure import Figure
 
     generations = [e.generation for e in entries]
     figure = Figure(figsize=(8, 6), layout="constrained")

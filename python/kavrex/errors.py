@@ -18,6 +18,11 @@ class ArgumentError(KavrexError, ValueError):
     """An argument the library cannot work with; the message names it."""
 
 
+class CheckpointError(ArgumentError):
+    """A saved run or checkpoint that cannot be resumed: damaged, not one
+    this package wrote, or of another problem than the call's."""
+
+
 class RunActiveError(KavrexError):
     """No longer raised: every Optimizer has a run of its own, so any number
     may be open at once.  Kept so that code that catches it still imports."""

@@ -5,87 +5,36 @@ evaluated through a map-like callable: the built-in map, the map of a
 multiprocessing.Pool or a concurrent.futures executor, or a cluster
 client's such as dask's Client.map, which returns futures.  Only the
 evaluations go through it; every library call stays on the calling thread.
+
+With checkpoint=PATH the whole state of the call, the open run's included,
+is written to PATH every checkpoint_every generations, and a call that
+finds PATH resumes from it: killed and started again, it ends as the call
+that was never interrupted would have, bit for bit.
 """
 
 from __future__ import annotations
 
 import builtins
+import json
 import math
 import os
-from dataclasses import dataclass, field
-from typing import IO, Any, Callable, Iterable, List, NamedTuple, Optional, Tuple, Union
+from typing import IO, Any, Callable, Dict, Iterable, List, Optional, Tuple, Union
 
 import numpy as np
 
-from . import _library
-from .errors import ArgumentError
-from .optimizer import (
-    MAX_EVALUATIONS,
-    MAX_GENERATIONS,
-    MIN_STEP_SIZE,
-    TARGET,
-    ArrayLike,
-    Optimizer,
-    _better,
-    _integer,
-    _number,
-    _popsize,
-    _seed,
-    _SEED_MAX,
-    _vector,
-)
+from . import _arguments, _checkpoint, _library
+from ._arguments import ArrayLike
+from ._ranking import better
+from ._results import HistoryEntry, OptimizeResult, RunRecord
+from .errors import ArgumentError, CheckpointError
+from .optimizer import MAX_EVALUATIONS, MAX_GENERATIONS, MIN_STEP_SIZE, TARGET, Optimizer
 
 # Seeds of restarts after a given seed: far apart, and the same on every
 # platform, so that one seed replays the whole call.  kavrex-demo derives
 # them alike.
 _SEED_STEP = 0x9E3779B9
 
-
-class HistoryEntry(NamedTuple):
-    """One evaluated generation."""
-
-    generation: int            # its number over the whole call, 1 for the first
-    evaluations: int           # evaluations so far, this generation's included
-    best_of_generation: float  # smallest quality of this generation (NaN if all were NaN)
-    best_so_far: float         # smallest quality up to here, over all runs
-    sigma: float               # step size this generation was drawn with
-    x: Tuple[float, ...]       # the point of best_so_far
-    run: int = 0               # the run it belongs to: 0, then 1, 2, ... for restarts
-
-
-class RunRecord(NamedTuple):
-    """One run of a minimisation: the first, or a restart."""
-
-    run: int
-    seed: int
-    popsize: int
-    generations: int
-    evaluations: int
-    fun: float                 # the best quality of this run
-    x: Tuple[float, ...]
-    stop_reason: str
-
-
-@dataclass
-class OptimizeResult:
-    x: np.ndarray              # best point found, over all runs
-    fun: float                 # its quality
-    evaluations: int           # over all runs; also as nfev
-    generations: int           # over all runs; also as nit
-    stop_reason: str           # why the last run stopped
-    message: str
-    success: bool              # the target reached, or without a target the step size converged
-    seed: int                  # the first run's seed: minimize(..., seed=seed) replays the call
-    history: List[HistoryEntry] = field(repr=False)
-    runs: List[RunRecord] = field(default_factory=list, repr=False)
-
-    @property
-    def nfev(self) -> int:
-        return self.evaluations
-
-    @property
-    def nit(self) -> int:
-        return self.generations
+__all__ = ["minimize", "HistoryEntry", "OptimizeResult", "RunRecord"]
 
 
 def _resolved(value: Any, k: int) -> float:
@@ -93,7 +42,7 @@ def _resolved(value: Any, k: int) -> float:
     result = getattr(value, "result", None)
     if callable(result) and not isinstance(value, (int, float, np.number)):
         value = result()
-    return _number("quality %d" % k, value)
+    return _arguments.number("quality %d" % k, value)
 
 
 def _message(reason: str, opt: Optimizer, target: Optional[float], min_step_size: float,
@@ -131,17 +80,192 @@ class _Log:
                                         ",".join("%.17g" % v for v in numbers)))
         self.file.flush()
 
+    def replay(self, progress: "_Progress") -> None:
+        """Writes what a resumed call had done, as the call wrote it then."""
+        run = None
+        for e in progress.history:
+            if e.run != run:
+                run = e.run
+                self.start_run(run, progress.seeds[run], progress.popsize_of(run))
+            self.write(e)
+
     def close(self) -> None:
         if self.file is not None:
             self.file.close()
             self.file = None
 
 
+
+def _run_popsize(first: int, factor: float, run: int) -> int:
+    return first if run == 0 else max(2, int(round(first * factor ** run)))
+
+
+def _stops(callback: Callable[[Optimizer], Any], opt: Optimizer) -> bool:
+    """Whether the callback asks to stop: by returning a true value, as
+    scipy reads it (True, numpy.bool_(True), 1), or by raising StopIteration."""
+    try:
+        answer = callback(opt)
+    except StopIteration:
+        return True
+    try:
+        return bool(answer)
+    except ValueError:
+        raise TypeError("callback returned %r, which is neither true nor false: return True to"
+                        " stop, None or False to go on" % (answer,)) from None
+
+
+class _Progress:
+    """What a minimisation has done so far: all a checkpoint keeps beside
+    the open run."""
+
+    def __init__(self, arguments: Dict[str, Any], first_seed: int) -> None:
+        self.arguments = arguments
+        self.seeds = [first_seed]          # of the runs started so far
+        self.run = 0                       # the current run
+        self.history: List[HistoryEntry] = []
+        self.runs: List[RunRecord] = []
+        self.best_x: Optional[np.ndarray] = None
+        self.best_q = math.nan
+        self.evaluations = 0
+        self.reason: Optional[str] = MIN_STEP_SIZE
+        self.message = ""
+        self.done = False
+
+    def seed_of(self, run: int) -> int:
+        while len(self.seeds) <= run:
+            given = self.arguments["seed"]
+            self.seeds.append(_arguments.seed(None) if given is None else
+                              (self.seeds[0] + len(self.seeds) * _SEED_STEP)
+                              % (_arguments.SEED_MAX + 1))
+        return self.seeds[run]
+
+    def popsize_of(self, run: int) -> int:
+        return _run_popsize(self.arguments["popsize"], self.arguments["popsize_factor"], run)
+
+    def save(self, path: Union[str, os.PathLike], opt: Optional[Optimizer]) -> None:
+        fields = {
+            "kind": "minimize", "arguments": self.arguments, "seeds": self.seeds,
+            "run": self.run, "evaluations": self.evaluations, "best_q": self.best_q,
+            "best_x": None if self.best_x is None else self.best_x.tolist(),
+            "history": [list(e[:5]) + [list(e.x), e.run] for e in self.history],
+            "runs": [list(r[:6]) + [list(r.x), r.stop_reason] for r in self.runs],
+            "reason": self.reason, "message": self.message, "done": self.done,
+            "optimizer": None,
+        }
+        run = b""
+        if opt is not None:
+            fields["optimizer"], run = opt._snapshot("save", "save")
+        _checkpoint.write(path, _checkpoint.pack(fields, run))
+
+    @classmethod
+    def read(cls, path: Union[str, os.PathLike],
+             arguments: Dict[str, Any]) -> Tuple["_Progress", Optional[Optimizer]]:
+        what = "checkpoint %s" % (path,)
+        with open(path, "rb") as f:
+            fields, run = _checkpoint.unpack(f.read(), what, "minimize")
+        _check_same_problem(what, fields.get("arguments"), arguments)
+        progress = cls(fields["arguments"], 0)
+        try:
+            progress.seeds = [_arguments.seed(_arguments.integer("seed", s))
+                              for s in fields["seeds"]]
+            progress.run = _arguments.integer("run", fields["run"])
+            progress.evaluations = _arguments.integer("evaluations", fields["evaluations"])
+            progress.best_q = float(fields["best_q"])
+            progress.best_x = None if fields["best_x"] is None else np.array(
+                fields["best_x"], dtype=float)
+            progress.history = [HistoryEntry(int(g), int(e), float(q), float(b), float(s),
+                                             tuple(map(float, x)), int(r))
+                                for g, e, q, b, s, x, r in fields["history"]]
+            progress.runs = [RunRecord(int(r), int(s), int(p), int(g), int(e), float(q),
+                                       tuple(map(float, x)), str(why))
+                             for r, s, p, g, e, q, x, why in fields["runs"]]
+            progress.reason, progress.message = fields["reason"], str(fields["message"])
+            progress.done = bool(fields["done"])
+            state = fields["optimizer"]
+            if not (len(progress.seeds) > progress.run >= len(progress.runs) - 1
+                    and all(e.run < len(progress.seeds) for e in progress.history)
+                    and (state is None or not progress.done)):
+                raise ValueError("runs that disagree")
+        except (KeyError, TypeError, ValueError) as e:
+            raise CheckpointError("%s holds a minimisation's state this package does not"
+                                  " write (%s)" % (what, e)) from None
+        if state is None:
+            return progress, None
+        return progress, Optimizer._restored(state, run, what)
+
+    def result(self) -> OptimizeResult:
+        reason = self.reason
+        return OptimizeResult(
+            x=self.best_x,
+            fun=self.best_q,
+            evaluations=self.evaluations,
+            generations=len(self.history),
+            stop_reason=reason,
+            message=self.message,
+            success=reason == TARGET or (self.arguments["target"] is None
+                                         and reason == MIN_STEP_SIZE),
+            seed=self.seeds[0],
+            history=list(self.history),
+            runs=list(self.runs),
+        )
+
+
+# The arguments a checkpoint must have been written with, in the order
+# their differences are told.
+_PROBLEM = ("n", "x0", "lower", "upper", "spread", "popsize", "popsize_factor", "restarts",
+            "seed", "max_generations", "max_evaluations", "target", "min_step_size")
+
+
+def _check_same_problem(what: str, saved: Any, arguments: Dict[str, Any]) -> None:
+    if not isinstance(saved, dict) or set(saved) != set(_PROBLEM):
+        raise CheckpointError("%s holds no arguments of a minimisation" % what)
+    for name in _PROBLEM:
+        there, here = saved[name], arguments[name]
+        if name == "seed" and here is None:
+            continue  # the checkpoint's seeds go on
+        if json.dumps(there) == json.dumps(here):
+            continue
+        if name == "n":
+            difference = "N is %s there, %d in this call" % (there, here)
+        elif isinstance(here, list) and isinstance(there, list) and len(there) == len(here):
+            i = next(i for i, (a, b) in enumerate(zip(there, here))
+                     if json.dumps(a) != json.dumps(b))
+            difference = "%s[%d] is %r there, %r in this call" % (name, i, there[i], here[i])
+        else:
+            difference = "%s is %r there, %r in this call" % (name, there, here)
+        raise CheckpointError(
+            "%s was written for another problem: %s; call minimize with the arguments it was"
+            " written with, or give another checkpoint file" % (what, difference)
+        )
+
+
+def _evaluate(opt: Optimizer, f: Callable[[np.ndarray], float], map: Callable[..., Any],
+              progress: _Progress) -> HistoryEntry:
+    """One generation: asks, evaluates, tells, and records it."""
+    sigma = opt.step_size
+    candidates = opt.ask()
+    qualities = list(map(f, list(candidates)))
+    if len(qualities) != len(candidates):
+        raise ArgumentError(
+            "map returned %d qualities for %d candidates" % (len(qualities), len(candidates))
+        )
+    qualities = [_resolved(q, k) for k, q in enumerate(qualities)]
+    top = opt.tell(qualities)[0]
+    progress.evaluations += len(candidates)
+    if progress.best_x is None or better(qualities[top], progress.best_q):
+        progress.best_q, progress.best_x = qualities[top], candidates[top].copy()
+    entry = HistoryEntry(len(progress.history) + 1, progress.evaluations, qualities[top],
+                         progress.best_q, sigma, tuple(progress.best_x.tolist()),
+                         progress.run)
+    progress.history.append(entry)
+    return entry
+
+
 def minimize(
     f: Callable[[np.ndarray], float],
     x0: ArrayLike,
-    lower: ArrayLike,
-    upper: ArrayLike,
+    lower: Optional[ArrayLike] = None,
+    upper: Optional[ArrayLike] = None,
     spread: ArrayLike = 10.0,
     popsize: Optional[int] = None,
     max_generations: Optional[int] = 1000,
@@ -150,16 +274,20 @@ def minimize(
     map: Optional[Callable[..., Iterable[Any]]] = None,
     seed: Optional[int] = None,
     *,
+    bounds: Optional[Iterable[Tuple[float, float]]] = None,
     max_evaluations: Optional[int] = None,
     callback: Optional[Callable[[Optimizer], Any]] = None,
     log: Optional[Union[str, os.PathLike]] = None,
     restarts: int = 0,
     popsize_factor: float = 2.0,
+    checkpoint: Optional[Union[str, os.PathLike]] = None,
+    checkpoint_every: int = 10,
 ) -> OptimizeResult:
     """Minimises f over the box [lower, upper], starting at x0.
 
     f                a function of one 1-D numpy array returning a number
                      (NaN for a point it cannot evaluate: it ranks last);
+    lower, upper     the box, as for Optimizer, or bounds=[(lo, hi), ...];
     spread, popsize  as for Optimizer;
     max_generations  stop after this many generations in all (None: no limit);
     max_evaluations  stop before one more generation would pass this many
@@ -168,7 +296,8 @@ def minimize(
     min_step_size    a run ends when its step size sigma falls below it;
     callback         called with the Optimizer after each generation (its
                      best_x, best_f, evaluations, generation, step_size);
-                     returning True stops the minimisation;
+                     a true result (True, numpy.bool_(True), 1) or raising
+                     StopIteration stops the minimisation, as in scipy;
     map              map-like callable used to evaluate each generation,
                      map(f, candidates), returning numbers or futures (with
                      a .result() method); the built-in map when None;
@@ -179,31 +308,46 @@ def minimize(
     restarts         how many further runs may start after a run ends on
                      its step size, each with a new seed and popsize
                      multiplied by popsize_factor; the best over all runs
-                     is returned.
+                     is returned;
+    checkpoint       path of a file that keeps the call's whole state,
+                     written every checkpoint_every generations and at the
+                     end, each time replaced at once; when it exists at the
+                     start, the call resumes from it and ends as the call
+                     that wrote it would have (a checkpoint of other
+                     arguments is refused with CheckpointError).
     Returns an OptimizeResult.  An exception raised by f (or map) ends the
     run and propagates.
     """
-    max_generations = None if max_generations is None else _integer("max_generations",
-                                                                     max_generations)
+    max_generations = None if max_generations is None else _arguments.integer(
+        "max_generations", max_generations)
     if max_generations is not None and max_generations < 1:
         raise ArgumentError(
             "max_generations is %d: at least one generation is needed" % max_generations
         )
     if target is not None:
-        target = _number("target", target)
+        target = _arguments.number("target", target)
         if math.isnan(target):
             raise ArgumentError("target is NaN: give a number or None")
-    min_step_size = _number("min_step_size", min_step_size)
+    min_step_size = _arguments.number("min_step_size", min_step_size)
     if math.isnan(min_step_size):
         raise ArgumentError("min_step_size is NaN: give a number (0 never stops)")
-    restarts = _integer("restarts", restarts)
+    restarts = _arguments.integer("restarts", restarts)
     if restarts < 0:
         raise ArgumentError("restarts is %d: give 0 or more" % restarts)
-    popsize_factor = _number("popsize_factor", popsize_factor)
+    popsize_factor = _arguments.number("popsize_factor", popsize_factor)
     if not (1.0 <= popsize_factor <= 1e6):
         raise ArgumentError("popsize_factor is %r: give a number from 1 to 1e6" % popsize_factor)
-    first_popsize = _popsize(popsize)
-    first_seed = _seed(seed)
+    checkpoint_every = _arguments.integer("checkpoint_every", checkpoint_every)
+    if checkpoint_every < 1:
+        raise ArgumentError("checkpoint_every is %d: give 1 or more generations"
+                            % checkpoint_every)
+    max_evaluations = _arguments.limit("max_evaluations", max_evaluations)
+    first_popsize = _arguments.popsize(popsize)
+    given_seed = None if seed is None else _arguments.seed(seed)
+    x0 = _arguments.start(x0)
+    n = len(x0)
+    lower, upper = _arguments.box(lower, upper, bounds, n)
+    spread = _arguments.vector("spread", spread, n)
     if map is None:
         map = builtins.map
     if not callable(f):
@@ -213,85 +357,75 @@ def minimize(
     if callback is not None and not callable(callback):
         raise TypeError("callback must be callable, not %r" % (callback,))
 
-    history: List[HistoryEntry] = []
-    runs: List[RunRecord] = []
-    best_x: Optional[np.ndarray] = None
-    best_q = math.nan
-    evaluations = 0
+    arguments = {
+        "n": n, "x0": x0.tolist(), "lower": lower.tolist(), "upper": upper.tolist(),
+        "spread": spread.tolist(), "popsize": first_popsize, "popsize_factor": popsize_factor,
+        "restarts": restarts, "seed": given_seed, "max_generations": max_generations,
+        "max_evaluations": max_evaluations, "target": target, "min_step_size": min_step_size,
+    }
     # Opened before the run starts, so that a bad path ends nothing.
-    trace = None if log is None else _Log(log, len(_vector("x0", x0)))
-    reason, message = MIN_STEP_SIZE, ""
+    trace = None if log is None else _Log(log, n)
+    opt: Optional[Optimizer] = None
     try:
-        for run in range(restarts + 1):
-            lam = first_popsize if run == 0 else max(2, int(round(first_popsize
-                                                                  * popsize_factor ** run)))
-            if run == 0:
-                run_seed = first_seed
-            elif seed is None:
-                run_seed = _seed(None)
-            else:
-                run_seed = (first_seed + run * _SEED_STEP) % (_SEED_MAX + 1)
-            left_generations = None if max_generations is None else max_generations - len(history)
-            left_evaluations = None if max_evaluations is None else max_evaluations - evaluations
-            # A restart the budget has no room for ends the call on the budget.
-            if run > 0 and left_generations == 0:
-                reason = MAX_GENERATIONS
-                message = "generation limit %d reached" % max_generations
-                break
-            if run > 0 and left_evaluations is not None and left_evaluations < lam:
-                reason = MAX_EVALUATIONS
-                message = ("evaluation limit %d reached (a restart of popsize %d would pass it)"
-                           % (max_evaluations, lam))
-                break
-            with Optimizer(x0, lower, upper, spread, lam, run_seed, target=target,
-                           max_generations=left_generations, max_evaluations=left_evaluations,
-                           min_step_size=min_step_size) as opt:
+        if checkpoint is not None and os.path.exists(checkpoint):
+            progress, opt = _Progress.read(checkpoint, arguments)
+        else:
+            progress = _Progress(arguments, _arguments.seed(given_seed))
+        if trace is not None:
+            trace.replay(progress)
+        for run in range(progress.run, restarts + 1 if not progress.done else 0):
+            if opt is None:
+                lam = progress.popsize_of(run)
+                left_generations = (None if max_generations is None
+                                    else max_generations - len(progress.history))
+                left_evaluations = (None if max_evaluations is None
+                                    else max_evaluations - progress.evaluations)
+                # A restart the budget has no room for ends the call on the budget.
+                if run > 0 and left_generations == 0:
+                    progress.reason = MAX_GENERATIONS
+                    progress.message = "generation limit %d reached" % max_generations
+                    break
+                if run > 0 and left_evaluations is not None and left_evaluations < lam:
+                    progress.reason = MAX_EVALUATIONS
+                    progress.message = ("evaluation limit %d reached (a restart of popsize %d"
+                                        " would pass it)" % (max_evaluations, lam))
+                    break
+                opt = Optimizer(x0, lower, upper, spread, lam, progress.seed_of(run),
+                                target=target, max_generations=left_generations,
+                                max_evaluations=left_evaluations, min_step_size=min_step_size)
+                progress.run = run
                 if trace is not None:
-                    trace.start_run(run, run_seed, lam)
+                    trace.start_run(run, opt.seed, lam)
+            with opt:
                 while True:
-                    sigma = opt.step_size
-                    candidates = opt.ask()
-                    qualities = list(map(f, list(candidates)))
-                    if len(qualities) != len(candidates):
-                        raise ArgumentError(
-                            "map returned %d qualities for %d candidates"
-                            % (len(qualities), len(candidates))
-                        )
-                    qualities = [_resolved(q, k) for k, q in enumerate(qualities)]
-                    top = opt.tell(qualities)[0]
-                    evaluations += len(candidates)
-                    if best_x is None or _better(qualities[top], best_q):
-                        best_q, best_x = qualities[top], candidates[top].copy()
-                    entry = HistoryEntry(len(history) + 1, evaluations, qualities[top], best_q,
-                                         sigma, tuple(best_x.tolist()), run)
-                    history.append(entry)
+                    entry = _evaluate(opt, f, map, progress)
                     if trace is not None:
                         trace.write(entry)
-                    if callback is not None and callback(opt) is True:
+                    if callback is not None and _stops(callback, opt):
                         opt.stop()
-                    reason = opt.stop_reason
-                    if reason is not None:
+                    progress.reason = opt.stop_reason
+                    if progress.reason is not None:
                         break
-                message = _message(reason, opt, target, min_step_size, max_generations,
-                                   max_evaluations)
-                runs.append(RunRecord(run, run_seed, lam, opt.evaluations // lam, opt.evaluations,
-                                      opt.best_f, tuple(opt.best_x.tolist()), reason))
-            if reason != MIN_STEP_SIZE:
+                    if checkpoint is not None and entry.generation % checkpoint_every == 0:
+                        progress.save(checkpoint, opt)
+                progress.message = _message(progress.reason, opt, target, min_step_size,
+                                            max_generations, max_evaluations)
+                progress.runs.append(RunRecord(run, opt.seed, opt.popsize,
+                                               opt.evaluations // opt.popsize, opt.evaluations,
+                                               opt.best_f, tuple(opt.best_x.tolist()),
+                                               progress.reason))
+            opt = None
+            if progress.reason != MIN_STEP_SIZE:
                 break
+        if not progress.done:
+            progress.done = True
+            if len(progress.runs) > 1:
+                progress.message += "; best of %d runs" % len(progress.runs)
+            if checkpoint is not None:
+                progress.save(checkpoint, None)
     finally:
+        if opt is not None:
+            opt.close()
         if trace is not None:
             trace.close()
-    if len(runs) > 1:
-        message += "; best of %d runs" % len(runs)
-    return OptimizeResult(
-        x=best_x,
-        fun=best_q,
-        evaluations=evaluations,
-        generations=len(history),
-        stop_reason=reason,
-        message=message,
-        success=reason == TARGET or (target is None and reason == MIN_STEP_SIZE),
-        seed=first_seed,
-        history=history,
-        runs=runs,
-    )
+    return progress.result()

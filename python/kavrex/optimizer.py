@@ -18,21 +18,19 @@ from __future__ import annotations
 
 import ctypes
 import math
-import operator
 import os
+import struct
 import threading
 import weakref
-from typing import Any, Iterable, List, Optional, Sequence, Union
+from typing import Any, Dict, List, Optional, Sequence, Tuple, Union
 
 import numpy as np
 
-from . import _library
-from .errors import ArgumentError, ConcurrentUseError, RefusedError, RunClosedError
-
-_INT_MAX = 2**31 - 1
-_SEED_MAX = 2**32 - 1
-
-ArrayLike = Union[float, Sequence[float], np.ndarray]
+from . import _arguments, _checkpoint, _library
+from ._arguments import ArrayLike
+from ._ranking import better, rank
+from .errors import (ArgumentError, CheckpointError, ConcurrentUseError, RefusedError,
+                     RunClosedError)
 
 # Stop reasons, in the order they are checked.
 TARGET = "target"
@@ -93,116 +91,6 @@ def _release(free_lauf, lauf, guard):
             guard.leave()
 
 
-def _number(name: str, value: Any) -> float:
-    if isinstance(value, (str, bytes, complex, np.complexfloating)):
-        raise TypeError("%s must be a real number, not %r" % (name, value))
-    try:
-        return float(value)
-    except (TypeError, ValueError):
-        raise TypeError("%s must be a number, not %r" % (name, value)) from None
-
-
-def _numbers(name: str, values: Any) -> np.ndarray:
-    """values as a 1-D float array; every element is checked to be a number."""
-    if isinstance(values, np.ndarray) and values.dtype.kind in "fiu":
-        array = values.astype(float)
-    else:
-        if isinstance(values, (str, bytes)) or not isinstance(values, Iterable):
-            raise TypeError(
-                "%s must be a sequence of numbers, not %s" % (name, type(values).__name__)
-            )
-        array = np.array([_number("%s[%d]" % (name, i), v) for i, v in enumerate(values)],
-                         dtype=float)
-    if array.ndim != 1:
-        raise ArgumentError(
-            "%s has the shape %s: one value per parameter is expected" % (name, array.shape)
-        )
-    return array
-
-
-def _vector(name: str, values: ArrayLike, n: Optional[int] = None) -> np.ndarray:
-    """values as N finite floats; a single number stands for n of them."""
-    if n is not None and np.ndim(values) == 0 and not isinstance(values, (str, bytes)):
-        values = np.full(n, _number(name, values))
-    result = _numbers(name, values)
-    if n is not None and len(result) != n:
-        raise ArgumentError(
-            "%s has %d values, but x0 has %d: give one per parameter or a single number"
-            % (name, len(result), n)
-        )
-    bad = np.flatnonzero(~np.isfinite(result))
-    if bad.size:
-        i = int(bad[0])
-        raise ArgumentError("%s[%d] is %r: every value must be finite" % (name, i, result[i]))
-    return result
-
-
-def _integer(name: str, value: Any) -> int:
-    if isinstance(value, bool):
-        raise TypeError("%s must be an integer, not %r" % (name, value))
-    try:
-        return operator.index(value)
-    except TypeError:
-        raise TypeError("%s must be an integer, not %r" % (name, value)) from None
-
-
-def _popsize(popsize: Optional[int]) -> int:
-    if popsize is None:
-        return 10
-    count = _integer("popsize", popsize)
-    if count < 2:
-        raise ArgumentError(
-            "popsize is %d: at least 2 candidates per generation are needed, as one"
-            " alone cannot be ranked" % count
-        )
-    if count > _INT_MAX:
-        raise ArgumentError("popsize is %d: the library takes at most %d" % (count, _INT_MAX))
-    return count
-
-
-def _seed(seed: Optional[int]) -> int:
-    """The seed of the next run: seed itself, or for None a fresh one from
-    the operating system's randomness (never the clock), so that runs
-    started side by side are independent."""
-    if seed is None:
-        return int.from_bytes(os.urandom(4), "little")
-    if isinstance(seed, bool):
-        raise TypeError("seed must be an integer, not %r" % (seed,))
-    try:
-        value = operator.index(seed)
-    except TypeError:
-        raise TypeError("seed must be an integer or None, not %r" % (seed,)) from None
-    if not 0 <= value <= _SEED_MAX:
-        raise ArgumentError("seed is %d: it must lie in 0 to %d" % (value, _SEED_MAX))
-    return value
-
-
-def _limit(name: str, value: Optional[int]) -> Optional[int]:
-    if value is None:
-        return None
-    count = _integer(name, value)
-    if count < 1:
-        raise ArgumentError("%s is %d: give at least 1, or None for no limit" % (name, count))
-    return count
-
-
-def _threshold(name: str, value: Optional[float], what: str) -> Optional[float]:
-    if value is None:
-        return None
-    number = _number(name, value)
-    if math.isnan(number):
-        raise ArgumentError("%s is NaN: give %s or None" % (name, what))
-    return number
-
-
-def rank(qualities: Sequence[float]) -> List[int]:
-    """Indices of qualities, best (smallest) first; NaN last; ties keep their order."""
-    return sorted(
-        range(len(qualities)),
-        key=lambda k: (True, 0.0) if math.isnan(qualities[k]) else (False, qualities[k]),
-    )
-
-
 class Optimizer:
     """One run of the strategy: candidates in the box [lower, upper].
 
@@ -210,6 +98,8 @@ class Optimizer:
               bound starts at that bound);
     lower,    the bounds per parameter (a single number for all), lower <=
     upper     upper; equal bounds fix a parameter;
+    bounds    the box as scipy gives it, [(lower, upper), ...] one pair per
+              parameter, in place of lower and upper;
     spread    initial spread per parameter (a single number for all), > 0,
               in the library's angle units: the whole interval spans pi,
               and the first generation's spread is spread times the
@@ -228,38 +118,30 @@ class Optimizer:
     any threads.  close() (or the end of a with block) releases the run,
     and so does dropping the Optimizer or the interpreter's exit.  One
     Optimizer serves one thread at a time (ConcurrentUseError otherwise).
+    An open Optimizer pickles (and copies) with its whole state, and save()
+    and Optimizer.load() keep it in a file: the run goes on bit for bit as
+    it would have.
     """
 
     def __init__(
         self,
         x0: ArrayLike,
-        lower: ArrayLike,
-        upper: ArrayLike,
+        lower: Optional[ArrayLike] = None,
+        upper: Optional[ArrayLike] = None,
         spread: ArrayLike = 10.0,
         popsize: Optional[int] = None,
         seed: Optional[int] = None,
         *,
+        bounds: Optional[Sequence[Sequence[float]]] = None,
         target: Optional[float] = None,
         max_generations: Optional[int] = None,
         max_evaluations: Optional[int] = None,
         min_step_size: Optional[float] = None,
     ) -> None:
-        x0 = _vector("x0", x0)
+        x0 = _arguments.start(x0)
         n = len(x0)
-        if n == 0:
-            raise ArgumentError("x0 is empty: at least one parameter is needed")
-        if n > _INT_MAX:
-            raise ArgumentError("x0 has %d values: the library takes at most %d" % (n, _INT_MAX))
-        lower = _vector("lower", lower, n)
-        upper = _vector("upper", upper, n)
-        crossed = np.flatnonzero(lower > upper)
-        if crossed.size:
-            i = int(crossed[0])
-            raise ArgumentError(
-                "lower[%d] is %r, above upper[%d] = %r: give lower <= upper"
-                % (i, lower[i], i, upper[i])
-            )
-        spread = _vector("spread", spread, n)
+        lower, upper = _arguments.box(lower, upper, bounds, n)
+        spread = _arguments.vector("spread", spread, n)
         flat = np.flatnonzero(spread <= 0)
         if flat.size:
             i = int(flat[0])
@@ -267,17 +149,9 @@ class Optimizer:
                 "spread[%d] is %r: every spread must be positive (a spread of 0 never moves"
                 " its parameter; equal bounds fix one)" % (i, spread[i])
             )
-        count = _popsize(popsize)
-        seed = _seed(seed)
-        self._target = _threshold("target", target, "a number")
-        self._max_generations = _limit("max_generations", max_generations)
-        self._max_evaluations = _limit("max_evaluations", max_evaluations)
-        if self._max_evaluations is not None and self._max_evaluations < count:
-            raise ArgumentError(
-                "max_evaluations is %d: less than one generation of popsize %d"
-                % (self._max_evaluations, count)
-            )
-        self._min_step_size = _threshold("min_step_size", min_step_size, "a number (0 never stops)")
+        count = _arguments.popsize(popsize)
+        seed = _arguments.seed(seed)
+        limits = _limits(target, max_generations, max_evaluations, min_step_size, count)
 
         vector = ctypes.c_double * n
         # The host's side of the generation, had before the run starts so
@@ -304,17 +178,27 @@ class Optimizer:
                 "the library refused to start a run of %d parameters and %d candidates"
                 " (out of memory?)" % (n, count)
             )
+        self._adopt(lib, lauf, records, n, seed, limits)
+
+    def _adopt(self, lib: Any, lauf: int, records: Any, n: int, seed: int,
+               limits: Dict[str, Any]) -> None:
+        """Takes on lauf, a run object with a run, as this Optimizer's,
+        freshly started."""
         self._lib = lib
         self._lauf = lauf
         self._guard = _OneThread()
         self._finalizer = weakref.finalize(self, _release, lib.free_Lauf, lauf, self._guard)
         self._n = n
         self._seed = seed
-        self._lambda = count
+        self._lambda = len(records)
         self._records = records
-        self._served = min(count, lib.get_AnzahlMaximaleNachkommen_r(lauf))
-        self._row = vector
+        self._served = min(self._lambda, lib.get_AnzahlMaximaleNachkommen_r(lauf))
+        self._row = ctypes.c_double * n
         self._indices = ctypes.c_int * self._lambda
+        self._target = limits["target"]
+        self._max_generations = limits["max_generations"]
+        self._max_evaluations = limits["max_evaluations"]
+        self._min_step_size = limits["min_step_size"]
         self._last_generation: Optional[int] = None
         self._last_step_size: Optional[float] = None
         self._pending: Optional[np.ndarray] = None
@@ -331,25 +215,29 @@ class Optimizer:
         popsize x N array; asking again before tell gives the same values."""
         with self._guard("ask"):
             self._check_open("ask")
-            candidates = np.empty((self._lambda, self._n))
-            # The rows the row accessor serves it copies straight into the
-            # array, much faster than reading the records; those only for
-            # the rows beyond.
-            lib, lauf, row = self._lib, self._lauf, self._row
-            address, stride = candidates.ctypes.data, candidates.strides[0]
-            done = all(lib.get_Nachkommen_y_r(lauf, row.from_address(address + k * stride), k)
-                       for k in range(self._served))
-            if self._lambda > self._served:
-                done = done and lib.get_Nachkommen_r(lauf, self._records)
-                for values, record in zip(candidates[self._served:], self._records[self._served:]):
-                    _copy_column(record.y, values)
-            if not done:
-                raise RefusedError(
-                    "the library has no run for this Optimizer (freeDll_r called on its run"
-                    " object directly?)"
-                )
+            candidates = self._candidates()
             self._pending = candidates.copy()
             return candidates
+
+    def _candidates(self) -> np.ndarray:
+        candidates = np.empty((self._lambda, self._n))
+        # The rows the row accessor serves it copies straight into the
+        # array, much faster than reading the records; those only for the
+        # rows beyond.
+        lib, lauf, row = self._lib, self._lauf, self._row
+        address, stride = candidates.ctypes.data, candidates.strides[0]
+        done = all(lib.get_Nachkommen_y_r(lauf, row.from_address(address + k * stride), k)
+                   for k in range(self._served))
+        if self._lambda > self._served:
+            done = done and lib.get_Nachkommen_r(lauf, self._records)
+            for values, record in zip(candidates[self._served:], self._records[self._served:]):
+                _copy_column(record.y, values)
+        if not done:
+            raise RefusedError(
+                "the library has no run for this Optimizer (freeDll_r called on its run"
+                " object directly?)"
+            )
+        return candidates
 
     def tell(self, qualities: Union[Sequence[float], np.ndarray]) -> List[int]:
         """Ranks the generation last asked for by its qualities (smaller is
@@ -363,7 +251,7 @@ class Optimizer:
                     "tell without a pending ask: call ask() for generation %d's candidates"
                     " first, then tell their qualities once" % (self._told + 1)
                 )
-            values = _numbers("qualities", qualities)
+            values = _arguments.numbers("qualities", qualities, per="candidate")
             if len(values) != self._lambda:
                 raise ArgumentError(
                     "qualities has %d values, but the generation has %d candidates"
@@ -374,7 +262,7 @@ class Optimizer:
                                                     self._lambda):
                 raise RefusedError("set_BesteNachkommen refused the ranking %r" % (ranking,))
             top = ranking[0]
-            if self._best_x is None or _better(values[top], self._best_f):
+            if self._best_x is None or better(values[top], self._best_f):
                 self._best_f = float(values[top])
                 self._best_x = self._pending[top].copy()
             self._pending = None
@@ -425,6 +313,106 @@ class Optimizer:
     def __exit__(self, *exc: Any) -> bool:
         self.close()
         return False
+
+    # -- keeping the run -----------------------------------------------
+
+    def save(self, path: Union[str, os.PathLike]) -> None:
+        """Writes the Optimizer's whole state to path, so that
+        Optimizer.load(path) goes on where it is now, bit for bit, in this
+        process or another.  The file is replaced at once: a crash while
+        saving leaves the old file or the new, never a mix."""
+        fields, run = self._snapshot("save", "save")
+        _checkpoint.write(path, _checkpoint.pack(fields, run))
+
+    @classmethod
+    def load(cls, path: Union[str, os.PathLike]) -> "Optimizer":
+        """The Optimizer saved in path (see save); CheckpointError when the
+        file is damaged or holds no saved Optimizer."""
+        with open(path, "rb") as f:
+            data = f.read()
+        return cls._from_bytes(data, str(path))
+
+    def __reduce__(self) -> Any:
+        fields, run = self._snapshot("__reduce__", "pickling")
+        return (_unpickle, (_checkpoint.pack(fields, run),))
+
+    def _snapshot(self, what: str, doing: str) -> Tuple[Dict[str, Any], bytes]:
+        """The binding's state as JSON values, and the run's bytes."""
+        with self._guard(what):
+            self._check_open(doing)
+            lib, lauf = self._lib, self._lauf
+            size = lib.save_Lauf(lauf, None, 0)
+            buffer = ctypes.create_string_buffer(max(size, 1))
+            if size <= 0 or lib.save_Lauf(lauf, buffer, size) != size:
+                raise RefusedError(
+                    "the library could not save this Optimizer's run (no run in its object,"
+                    " or a state beyond 2 GB)"
+                )
+            fields = {
+                "kind": "Optimizer", "n": self._n, "popsize": self._lambda, "seed": self._seed,
+                "target": self._target, "max_generations": self._max_generations,
+                "max_evaluations": self._max_evaluations, "min_step_size": self._min_step_size,
+                "evaluations": self._evaluations, "told": self._told,
+                "best_x": None if self._best_x is None else self._best_x.tolist(),
+                "best_f": self._best_f, "stop_requested": self._stop_requested,
+                "asked": self._pending is not None,
+            }
+            return fields, buffer.raw[:size]
+
+    @classmethod
+    def _from_bytes(cls, data: bytes, what: str) -> "Optimizer":
+        fields, run = _checkpoint.unpack(data, what, "Optimizer")
+        return cls._restored(fields, run, what)
+
+    @classmethod
+    def _restored(cls, fields: Dict[str, Any], run: bytes, what: str) -> "Optimizer":
+        """The Optimizer whose state _snapshot gave; what names the source
+        in errors."""
+        try:
+            n = _arguments.integer("n", fields["n"])
+            count = _arguments.popsize(fields["popsize"])
+            seed = _arguments.seed(_arguments.integer("seed", fields["seed"]))
+            limits = _limits(fields["target"], fields["max_generations"],
+                             fields["max_evaluations"], fields["min_step_size"], count)
+            told = _arguments.integer("told", fields["told"])
+            evaluations = _arguments.integer("evaluations", fields["evaluations"])
+            best_x = fields["best_x"]
+            best_x = None if best_x is None else _arguments.vector("best_x", best_x, n)
+            best_f = _arguments.number("best_f", fields["best_f"])
+            stop_requested = fields["stop_requested"]
+            if not (n >= 1 and told >= 0 and evaluations == told * count
+                    and (best_x is None) == (told == 0)
+                    and isinstance(stop_requested, (str, type(None)))
+                    and isinstance(fields["asked"], bool)):
+                raise ValueError("counters that disagree")
+            if len(run) < 24 or len(run) > _arguments.INT_MAX \
+                    or struct.unpack_from("<II", run, 16) != (n, count):
+                raise ValueError("a run of another size")
+        except (KeyError, TypeError, ValueError) as e:
+            raise CheckpointError("%s holds an Optimizer's state this package does not write"
+                                  " (%s)" % (what, e)) from None
+        records = (_library.Nachkommen * count)()
+        lib = _library.library()
+        lauf = lib.new_Lauf()
+        if not lauf:
+            raise RefusedError("the library could not allocate a run object (out of memory)")
+        try:
+            if not lib.load_Lauf(lauf, run, len(run)) or lib.get_Saatwert_r(lauf) != seed:
+                raise CheckpointError(
+                    "%s: the library refused the run's state, which is damaged or not one it"
+                    " wrote" % what
+                )
+            optimizer = cls.__new__(cls)
+            optimizer._adopt(lib, lauf, records, n, seed, limits)
+        except BaseException:
+            lib.free_Lauf(lauf)
+            raise
+        optimizer._told, optimizer._evaluations = told, evaluations
+        optimizer._best_x, optimizer._best_f = best_x, best_f
+        optimizer._stop_requested = stop_requested
+        if fields["asked"]:
+            optimizer._pending = optimizer._candidates()
+        return optimizer
 
     # -- what can be read ----------------------------------------------
 
@@ -492,12 +480,30 @@ class Optimizer:
             self._n, self._lambda, self._seed, state)
 
 
-def _better(q: float, best: float) -> bool:
-    # NaN is worse than any number.
-    return not math.isnan(q) and (math.isnan(best) or q < best)
-
-
 _ADDRESS = ctypes.c_size_t
+
+
+
+def _unpickle(data: bytes) -> Optimizer:
+    return Optimizer._from_bytes(data, "the pickled Optimizer")
+
+
+def _limits(target: Optional[float], max_generations: Optional[int],
+            max_evaluations: Optional[int], min_step_size: Optional[float],
+            count: int) -> Dict[str, Any]:
+    limits = {
+        "target": _arguments.threshold("target", target, "a number"),
+        "max_generations": _arguments.limit("max_generations", max_generations),
+        "max_evaluations": _arguments.limit("max_evaluations", max_evaluations),
+        "min_step_size": _arguments.threshold("min_step_size", min_step_size,
+                                              "a number (0 never stops)"),
+    }
+    if limits["max_evaluations"] is not None and limits["max_evaluations"] < count:
+        raise ArgumentError(
+            "max_evaluations is %d: less than one generation of popsize %d"
+            % (limits["max_evaluations"], count)
+        )
+    return limits
 
 
 def _copy_column(y: Any, row: np.ndarray) -> None:

@@ -69,9 +69,13 @@ def installed(tmp_path_factory):
 def test_the_wheel_carries_the_library_for_this_platform(installed):
     wheels = os.listdir(installed["wheels"])
     assert len(wheels) == 1 and wheels[0].endswith("-py3-none-linux_x86_64.whl"), wheels
+    license = "kavrex-1.1.3.43.dist-info/LICENSE"
     with zipfile.ZipFile(installed["wheels"] / wheels[0]) as wheel:
         names = wheel.namelist()
-    assert {"kavrex/libKavrex.so", "kavrex/py.typed", "kavrex/optimizer.py"} <= set(names)
+        assert {"kavrex/libKavrex.so", "kavrex/py.typed", "kavrex/optimizer.py",
+                license} <= set(names)
+        with open(os.path.join(ROOT, "LICENSE"), "rb") as f:
+            assert wheel.read(license) == f.read()
 
 
 def test_the_build_writes_nothing_outside_build(installed):

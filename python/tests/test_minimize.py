@@ -10,7 +10,7 @@ import numpy as np
 import pytest
 
 import kavrex
-from problems import optimum, shifted_sphere
+from problems import optimum, rastrigin, shifted_sphere
 
 N = 4
 
@@ -59,16 +59,28 @@ def test_result_fields(map_like):
     assert min(e.best_of_generation for e in history) == result.fun
 
 
-def stop_at_generation_4(opt):
-    return opt.evaluations == 40
+def answering(at_4, before=None):
+    """A callback that answers at_4 after generation 4 (raises it if it is
+    an exception) and before otherwise."""
+    def callback(opt):
+        if opt.evaluations != 40:
+            return before
+        if at_4 is StopIteration:
+            raise StopIteration
+        return at_4
+    return callback
 
 
 @pytest.mark.parametrize("limits, reason, generations, success", [
     (dict(max_generations=3), "max_generations", 3, False),
     (dict(max_evaluations=39), "max_evaluations", 3, False),   # never passed
     (dict(max_evaluations=40, max_generations=None), "max_evaluations", 4, False),
-    (dict(callback=stop_at_generation_4), "callback", 4, False),
-    (dict(callback=lambda opt: 1, max_generations=30), "max_generations", 30, False),  # only True stops
+    # A true answer stops, as scipy reads it; None and false ones go on.
+    (dict(callback=answering(True, False)), "callback", 4, False),
+    (dict(callback=answering(np.bool_(True), np.bool_(False))), "callback", 4, False),
+    (dict(callback=answering(1, 0)), "callback", 4, False),
+    (dict(callback=answering(StopIteration)), "callback", 4, False),
+    (dict(callback=answering(None, False), max_generations=30), "max_generations", 30, False),
     (dict(min_step_size=1.0), "min_step_size", 1, True),   # sigma never exceeds 0.1
     (dict(min_step_size=1.0, target=-1.0), "min_step_size", 1, False),
     (dict(target=1e9), "target", 1, True),
@@ -92,10 +104,6 @@ def test_callback_sees_the_run():
     # Called after each generation's tell: the library has moved on by one.
     assert [s[:2] for s in seen] == [(g + 1, 10 * g) for g in range(1, 21)]
     assert [s[2:] for s in seen] == [(e.best_so_far, e.x) for e in result.history]
-
-
-def rastrigin(x):
-    return float(np.sum(x ** 2 + 10 * (1 - np.cos(2 * np.pi * x))))
 
 
 def test_restarts_grow_the_population_and_keep_the_best(tmp_path):
@@ -141,6 +149,14 @@ def test_restarts_end_with_the_budget_or_the_target(limits, reason, runs):
         assert len(result.runs) == runs
     assert result.evaluations <= limits.get("max_evaluations", math.inf)
     assert result.generations <= limits.get("max_generations", math.inf)
+
+
+def test_bounds_give_the_run_lower_and_upper_give():
+    lower, upper = [-5.0, -1.0, 0.0, -3.0], [5.0, 2.0, 0.5, 3.0]
+    box = kavrex.minimize(rastrigin, [0.2] * N, lower, upper, seed=3, max_generations=80)
+    pairs = kavrex.minimize(rastrigin, [0.2] * N, bounds=list(zip(lower, upper)), seed=3,
+                            max_generations=80)
+    assert pairs.history == box.history and pairs.x.tobytes() == box.x.tobytes()
 
 
 def test_log_is_the_demos_trace(tmp_path):
@@ -208,6 +224,9 @@ def test_failures_end_the_run(f, map_like, error, message):
     (dict(min_step_size=math.nan), kavrex.ArgumentError, "min_step_size is NaN"),
     (dict(map=42), TypeError, "map must be callable"),
     (dict(lower=[-5.0]), kavrex.ArgumentError, "lower has 1 values, but x0 has 4"),
+    (dict(bounds=[(-5.0, 5.0)] * N), kavrex.ArgumentError, "bounds and lower/upper both given"),
+    (dict(callback=lambda opt: np.ones(2)), TypeError, "neither true nor false"),
+    (dict(checkpoint_every=0), kavrex.ArgumentError, "checkpoint_every is 0"),
 ])
 def test_bad_arguments(kwargs, error, message):
     args = dict(f=shifted_sphere, x0=[0.0] * N, lower=-5.0, upper=5.0)

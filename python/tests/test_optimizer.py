@@ -116,6 +116,18 @@ def test_stop_rules_of_the_ask_tell_loop():
         assert opt.stop_reason == "target"          # the target goes first
 
 
+def test_bounds_give_the_run_lower_and_upper_give():
+    lower, upper = np.array([-5.0, -1.0, 0.0]), np.array([5.0, 2.0, 0.0])
+    with kavrex.Optimizer([0.5] * 3, lower, upper, seed=5) as box, \
+            kavrex.Optimizer([0.5] * 3, bounds=np.stack([lower, upper], 1), seed=5) as pairs:
+        for _ in range(30):
+            x = box.ask()
+            assert pairs.ask().tobytes() == x.tobytes()
+            q = [shifted_sphere(v) for v in x]
+            box.tell(q)
+            pairs.tell(q)
+
+
 def test_each_optimizer_holds_its_run_until_released(run_objects):
     opened = [kavrex.Optimizer([0.0] * n, 0.0, 1.0, 1.0) for n in (1, 2, 3)]
     assert run_objects.live() == 3
@@ -176,6 +188,15 @@ def test_closed_optimizer():
     (([0], -1, 1, 1), {"seed": 1.0}, TypeError, "seed must be an integer or None"),
     (([0], -1, 1, 1), {"seed": "7"}, TypeError, "seed must be an integer or None"),
     (([0], -1, 1, 1), {"seed": True}, TypeError, "seed must be an integer"),
+    (([0, 0],), {"bounds": [(-1, 1)]}, kavrex.ArgumentError, "bounds has 1 pairs, but x0 has 2"),
+    (([0],), {"bounds": [(-1, 1, 2)]}, kavrex.ArgumentError, r"bounds\[0\] is \(-1, 1, 2\): give a pair"),
+    (([0],), {"bounds": [(1, -1)]}, kavrex.ArgumentError, r"bounds\[0\]\[0\] is 1.0, above bounds\[0\]\[1\] = -1.0"),
+    (([0],), {"bounds": [(None, 1)]}, TypeError, r"bounds\[0\]\[0\] must be a number"),
+    (([0],), {"bounds": [(-1, math.inf)]}, kavrex.ArgumentError, r"bounds\[0\]\[1\] is inf: every bound must be finite"),
+    (([0],), {"bounds": 3}, TypeError, "bounds must be a sequence of"),
+    (([0], -1, 1), {"bounds": [(-1, 1)]}, kavrex.ArgumentError, "bounds and lower/upper both given"),
+    (([0], -1), {}, kavrex.ArgumentError, "upper not given"),
+    (([0],), {}, kavrex.ArgumentError, "lower and upper not given"),
 ])
 def test_bad_arguments_are_refused_before_the_library(monkeypatch, args, kwargs, error, message):
     def untouchable():
@@ -196,7 +217,8 @@ def ask_and_tell(opt):
     (ask_and_tell, [1.0] * 10, kavrex.ArgumentError, "tell without a pending ask"),
     ("ask", [1.0] * 9, kavrex.ArgumentError, "qualities has 9 values, but the generation has 10"),
     ("ask", [1.0] * 11, kavrex.ArgumentError, "qualities has 11 values"),
-    ("ask", np.ones((10, 1)), kavrex.ArgumentError, r"qualities has the shape \(10, 1\)"),
+    ("ask", np.ones((10, 1)), kavrex.ArgumentError,
+     r"qualities has the shape \(10, 1\): one value per candidate"),
     ("ask", [1.0] * 9 + ["bad"], TypeError, r"qualities\[9\] must be a real number"),
     ("ask", [1.0] * 9 + [None], TypeError, r"qualities\[9\] must be a number"),
     ("ask", np.array(["1"] * 10), TypeError, r"qualities\[0\] must be a real number"),

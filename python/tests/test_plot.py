@@ -126,15 +126,32 @@ def test_cli_usage_errors(python_env, tmp_path, args, message):
     assert message in child.stderr
 
 
-def test_cli_without_matplotlib(python_env, tmp_path):
-    # A matplotlib that cannot be imported, ahead of the real one.
-    fake = tmp_path / "hide" / "matplotlib"
+def hiding(python_env, tmp_path, module):
+    """python_env with a module that cannot be imported, ahead of the real one."""
+    fake = tmp_path / "hide" / module
     fake.mkdir(parents=True)
-    (fake / "__init__.py").write_text("raise ImportError('No module named matplotlib')\n")
+    (fake / "__init__.py").write_text(
+        "raise ModuleNotFoundError(%r, name=%r)\n" % ("No module named '%s'" % module, module))
     python_env["PYTHONPATH"] = str(tmp_path / "hide") + os.pathsep + python_env["PYTHONPATH"]
+    return python_env
+
+
+@pytest.mark.parametrize("module", ["matplotlib", "numpy"])
+def test_cli_without_what_it_needs_says_so_in_one_line(python_env, tmp_path, module):
     trace = tmp_path / "trace.csv"
     trace.write_text(TRACE)
-    child = run_cli(python_env, trace, tmp_path / "plot.png")
+    child = run_cli(hiding(python_env, tmp_path, module), trace, tmp_path / "plot.png")
     assert child.returncode == 3
-    assert "apt-get install python3-matplotlib" in child.stderr
+    assert child.stderr.count("\n") == 1, child.stderr
+    assert "%s is needed" % module in child.stderr and sys.executable in child.stderr
+    assert "apt-get install python3-%s" % module in child.stderr
     assert not (tmp_path / "plot.png").exists()
+
+
+def test_without_numpy_the_package_names_it_when_it_is_needed(python_env, tmp_path):
+    child = subprocess.run([sys.executable, "-c", "import kavrex; kavrex.minimize"],
+                           env=hiding(python_env, tmp_path, "numpy"), capture_output=True,
+                           text=True)
+    assert child.returncode == 1
+    assert "ImportError: kavrex.minimize needs numpy" in child.stderr
+    assert "apt-get install python3-numpy" in child.stderr

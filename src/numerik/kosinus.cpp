@@ -26,21 +26,21 @@
 #  define KAVREX_X87_KOSINUS 1
 #endif
 
-#if defined(KAVREX_X87_KOSINUS)
-#  include <xmmintrin.h>
+#if defined(KAVREX_ZAEHLT)
+namespace {
+Kosinuszaehler Zaehler;
+}
+Kosinuszaehler read_Kosinuszaehler() { return Zaehler; }
+#  define KAVREX_ZAEHLE(feld, zahl) (Zaehler.feld += (zahl))
+#else
+#  define KAVREX_ZAEHLE(feld, zahl) ((void)0)
+#endif
 
+#if defined(KAVREX_X87_KOSINUS)
+#  include "umgebung.h"
 #  include "vektorisierung.h"
 
 namespace {
-
-// cos relies on the x87 unit's default precision, the computation here on
-// round to nearest without flush-to-zero: the environment the library's
-// exports compute in.
-bool ist_Standardumgebung() {
-    unsigned short wort;
-    __asm__ volatile("fnstcw %0" : "=m"(wort));
-    return wort == 0x037F && (_mm_getcsr() & ~0x3Fu) == 0x1F80;
-}
 
 // cos(j/32) and sin(j/32) for j = 0 to 25, each as the nearest double and
 // the nearest double to the rest (to 2^-106 of the value).
@@ -72,6 +72,9 @@ const double Stuetzstellen[26][4] = {
     {0x1.769fec655211fp-1, -0x1.827d5cf8c68c5p-57, 0x1.5cffc16bf8f0dp-1, 0x1.96cb370eb578ap-55},
     {0x1.6b898fa9efb5dp-1, 0x1.15ac786ccf4b2p-56, 0x1.6888a4e134b2fp-1, -0x1.6b7d37644d5e6p-55},
 };
+
+// The arguments computed here: |t| <= Reichweite.
+const double Reichweite = 3.2;
 
 const int Stufen = 25;  // |j| <= 25: j/32 covers [-pi/4, pi/4] and a little
 
@@ -167,7 +170,7 @@ inline void form_Naeherungen(const double *t, int anzahl, double *wert, bool *si
         Paket ti, betrag;
         for (int l = 0; l < Breite; ++l) ti[l] = l < teil ? t[anfang + l] : 0.0;
         form_Betrag(ti, betrag);
-        const Maske im_Bereich = betrag <= 3.2;  // not for NaN
+        const Maske im_Bereich = betrag <= Reichweite;  // not for NaN
         const Paket x = (Paket)((Maske)ti & im_Bereich);
         const Paket kd = (x * Zwei_durch_pi + Runder) - Runder;
         const Paket r1 = x - kd * Halbpi_1;
@@ -225,7 +228,12 @@ const int Block = 64;
 }  // namespace
 
 void form_Kosinus(const double *t, double *c, std::ptrdiff_t anzahl) {
-    if (!ist_Standardumgebung()) {
+    KAVREX_ZAEHLE(werte, anzahl);
+    // cos relies on the x87 unit's default precision, the computation here
+    // on round to nearest without flush-to-zero: the environment the
+    // library's exports compute in.
+    if (!is_Standardumgebung()) {
+        KAVREX_ZAEHLE(ausgewichen, anzahl);
         for (std::ptrdiff_t i = 0; i < anzahl; ++i) c[i] = std::cos(t[i]);
         return;
     }
@@ -234,11 +242,22 @@ void form_Kosinus(const double *t, double *c, std::ptrdiff_t anzahl) {
     for (std::ptrdiff_t anfang = 0; anfang < anzahl; anfang += Block) {
         const int teil = anzahl - anfang < Block ? static_cast<int>(anzahl - anfang) : Block;
         KAVREX_WAEHLE_KERN(form_Naeherungen, (t + anfang, teil, wert, sicher))
-        for (int i = 0; i < teil; ++i) c[anfang + i] = sicher[i] ? wert[i] : std::cos(t[anfang + i]);
+        for (int i = 0; i < teil; ++i) {
+            if (sicher[i]) {
+                c[anfang + i] = wert[i];
+                continue;
+            }
+            KAVREX_ZAEHLE(ausgewichen, 1);
+            KAVREX_ZAEHLE(ausserhalb, !(std::fabs(t[anfang + i]) <= Reichweite));
+            c[anfang + i] = std::cos(t[anfang + i]);
+        }
     }
 }
 #else
 void form_Kosinus(const double *t, double *c, std::ptrdiff_t anzahl) {
+    KAVREX_ZAEHLE(werte, anzahl);
+    KAVREX_ZAEHLE(ausgewichen, anzahl);
+    KAVREX_ZAEHLE(ausserhalb, anzahl);
     for (std::ptrdiff_t i = 0; i < anzahl; ++i) c[i] = std::cos(t[i]);
 }
 #endif

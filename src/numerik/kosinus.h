@@ -9,4 +9,16 @@
 // c[i] = std::cos(t[i]) for i < anzahl; c may be t.
 void form_Kosinus(const double *t, double *c, std::ptrdiff_t anzahl);
 
+#if defined(KAVREX_ZAEHLT)
+// A measuring build counts the values, those for which cos itself was
+// called (all of them where the platform's cos is the only path), and of
+// these the ones outside the range of the faster computation.
+struct Kosinuszaehler {
+    long long werte;
+    long long ausgewichen;
+    long long ausserhalb;
+};
+Kosinuszaehler read_Kosinuszaehler();
+#endif
+
 #endif

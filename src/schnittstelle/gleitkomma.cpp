@@ -1,82 +1,92 @@
 #include "gleitkomma.h"
 
-#if defined(__i386__) || defined(__x86_64__)
-#  include <xmmintrin.h>
-#  define KAVREX_X86 1
+#if defined(KAVREX_ZAEHLT)
+namespace {
+Umgebungszaehler Zaehler;
+}
+Umgebungszaehler read_Umgebungszaehler() { return Zaehler; }
+#  define KAVREX_ZAEHLE(feld) (++Zaehler.feld)
+#else
+#  define KAVREX_ZAEHLE(feld) ((void)0)
 #endif
 
-#if defined(_WIN32) && defined(KAVREX_X86)
-// MinGW's fegetenv and fesetenv carry the x87 state only: neither its
-// default environment nor a restore touches MXCSR, where the SSE rounding
-// mode, flush-to-zero and the SSE flags live.  So MXCSR is handled here.
-#  define KAVREX_MXCSR_EIGENS 1
-#endif
+#if defined(KAVREX_X86_UMGEBUNG)
+
+// Most hosts call with the control words already the default ones, but
+// far from all: Windows starts a process at 53-bit x87 precision and
+// MSVC's run-time keeps it, and fast-math programs run with flush-to-zero.
+// The C run-time's environment calls save and load everything, and
+// MinGW's ask the processor for SSE each time (CPUID, slow in a virtual
+// machine); here only what differs is loaded, with one instruction a unit.
 
 namespace {
 
-#if defined(KAVREX_X86)
-const unsigned int Standard_mxcsr = 0x1F80;  // all masked, nearest, no FTZ/DAZ
-const unsigned int Mxcsr_Flaggen = 0x3F;
-const unsigned short Standard_x87_steuerwort = 0x037F;  // all masked, nearest, 64-bit precision
-const unsigned short X87_Flaggen = 0x3F;
+void load_x87_Steuerwort(unsigned short wort) { __asm__ volatile("fldcw %0" : : "m"(wort)); }
 
-unsigned short read_x87_Steuerwort() {
-    unsigned short wort;
-    __asm__ volatile("fnstcw %0" : "=m"(wort));
-    return wort;
-}
+void load_Mxcsr(unsigned int wert) { _mm_setcsr(wert); }
 
-unsigned short read_x87_Statuswort() {
-    unsigned short wort;
-    __asm__ volatile("fnstsw %0" : "=m"(wort));
-    return wort;
+// The x87 flags can only be cleared all at once; to leave the host's own
+// raised and clear the library's, the whole environment is stored, its
+// status word patched and loaded again.  That loads the control word too.
+void load_x87_Flaggen(const Gleitkommaumgebung *host) {
+    unsigned short umgebung[14];  // the 28-byte layout, in 32- and 64-bit mode
+    __asm__ volatile("fnstenv %0" : "=m"(umgebung));
+    umgebung[0] = host->x87_steuerwort;
+    umgebung[2] = static_cast<unsigned short>((umgebung[2] & ~X87_Flaggenbits) |
+                                              (host->x87_statuswort & X87_Flaggenbits));
+    __asm__ volatile("fldenv %0" : : "m"(umgebung));
 }
-
-// Most hosts call from the default environment.  Saving and restoring the
-// whole environment costs some hundred cycles per call; when the control
-// words already are the default ones and no x87 flag is raised, keeping
-// MXCSR (with the host's SSE flags) and clearing the x87 flags afterwards
-// hands the host exactly its environment back.
-bool is_Standardumgebung(unsigned int mxcsr) {
-    return (mxcsr & ~Mxcsr_Flaggen) == Standard_mxcsr && read_x87_Steuerwort() == Standard_x87_steuerwort &&
-           (read_x87_Statuswort() & X87_Flaggen) == 0;
-}
-#endif
 
 }  // namespace
 
 void enter_Standardumgebung(Gleitkommaumgebung *host) {
-#if defined(KAVREX_X86)
-    host->mxcsr = _mm_getcsr();
-    host->schnell = is_Standardumgebung(host->mxcsr);
-    if (host->schnell) return;
-#else
-    host->mxcsr = 0;
-    host->schnell = false;
-#endif
-    std::fegetenv(&host->umgebung);
-#if defined(KAVREX_MXCSR_EIGENS)
-    // FE_PC64_ENV re-initialises the x87 unit: control word 0x037F.
-    std::fesetenv(FE_PC64_ENV);
-    _mm_setcsr(Standard_mxcsr);
-#else
-    std::fesetenv(FE_DFL_ENV);
-#endif
+    KAVREX_ZAEHLE(aufrufe);
+    host->mxcsr = read_Mxcsr();
+    host->x87_steuerwort = read_x87_Steuerwort();
+    host->x87_statuswort = read_x87_Statuswort();
+    if (host->x87_steuerwort != X87_Standardsteuerwort) {
+        KAVREX_ZAEHLE(x87_geladen);
+        load_x87_Steuerwort(X87_Standardsteuerwort);
+    }
+    // The host's SSE flags stay: usually its inexact flag is raised
+    // already, and the library's arithmetic then changes nothing in MXCSR.
+    if ((host->mxcsr & ~Mxcsr_Flaggen) != Mxcsr_Standard) {
+        KAVREX_ZAEHLE(mxcsr_geladen);
+        load_Mxcsr(Mxcsr_Standard | (host->mxcsr & Mxcsr_Flaggen));
+    }
 }
 
 void leave_Standardumgebung(const Gleitkommaumgebung *host) {
-#if defined(KAVREX_X86)
-    if (host->schnell) {
-        // Both writes are slow instructions that wait for the work before
-        // them; most calls leave the x87 flags clear and MXCSR as the host
-        // had it (a host's inexact flag is usually raised already).
-        if ((read_x87_Statuswort() & X87_Flaggen) != 0) __asm__ volatile("fnclex");
-        if (_mm_getcsr() != host->mxcsr) _mm_setcsr(host->mxcsr);
-        return;
+    // Loads of control registers wait for the work before them: each is
+    // done only where something differs.
+    if (read_Mxcsr() != host->mxcsr) {
+        KAVREX_ZAEHLE(mxcsr_zurueck);
+        load_Mxcsr(host->mxcsr);
     }
-#endif
-    std::fesetenv(&host->umgebung);
-#if defined(KAVREX_MXCSR_EIGENS)
-    _mm_setcsr(host->mxcsr);
-#endif
+    const unsigned short flaggen = read_x87_Statuswort() & X87_Flaggen;
+    const unsigned short host_flaggen = host->x87_statuswort & X87_Flaggen;
+    if (flaggen != host_flaggen) {
+        if (host_flaggen == 0) {
+            KAVREX_ZAEHLE(x87_geloescht);
+            __asm__ volatile("fnclex");
+        } else {
+            KAVREX_ZAEHLE(x87_umgebung);
+            load_x87_Flaggen(host);
+            return;
+        }
+    }
+    if (host->x87_steuerwort != X87_Standardsteuerwort) load_x87_Steuerwort(host->x87_steuerwort);
 }
+
+#else
+
+// Elsewhere the C run-time's environment calls; the library ships for x86.
+void enter_Standardumgebung(Gleitkommaumgebung *host) {
+    KAVREX_ZAEHLE(aufrufe);
+    std::fegetenv(&host->umgebung);
+    std::fesetenv(FE_DFL_ENV);
+}
+
+void leave_Standardumgebung(const Gleitkommaumgebung *host) { std::fesetenv(&host->umgebung); }
+
+#endif

@@ -8,6 +8,7 @@
 
 #include "abbildung.h"
 #include "lauf.h"
+#include "numerik/normalzufall.h"
 #include "numerik/produkte.h"
 #include "numerik/speicher.h"
 #include "numerik/pruefsumme.h"
@@ -309,6 +310,9 @@ bool read_Sicherung(Strategiezustand &z, const unsigned char *bytes, std::size_t
         return false;
     }
     init_Konstanten(neu);
+    // A process that only loads runs has never seeded one: without this its
+    // generations would be drawn from empty tables.
+    fill_Normaltafeln();
     neu.Lauf_aktiv = 1;
     z = neu;
     return true;

@@ -34,7 +34,7 @@ set(soll include/kavrex.h ${cmake_paket}/KavrexConfig.cmake ${cmake_paket}/Kavre
 if(WINDOWS)
   set(beigaben .)
   list(APPEND soll bin/Kavrex.dll ${LIBDIR}/libKavrex.dll.a ${LIBDIR}/Kavrex.lib ${LIBDIR}/Kavrex.def
-    README-Windows.txt)
+    README-Windows.txt examples/mingw-toolchain.cmake)
   if(STDCALL)
     list(APPEND soll bin/KavrexStdcall.dll)
   endif()
@@ -42,8 +42,8 @@ else()
   set(beigaben ${DOCDIR})
   list(APPEND soll ${LIBDIR}/libKavrex.so ${LIBDIR}/libKavrex.so.1 ${LIBDIR}/libKavrex.so.${SO_VERSION})
 endif()
-list(APPEND soll ${beigaben}/README.md ${beigaben}/examples/host.c ${beigaben}/examples/laeufe.c
-  ${beigaben}/examples/fortsetzen.c
+list(APPEND soll ${beigaben}/README.md ${beigaben}/LICENSE ${beigaben}/CHANGELOG.md ${beigaben}/examples/host.c
+  ${beigaben}/examples/laeufe.c ${beigaben}/examples/fortsetzen.c
   ${beigaben}/examples/CMakeLists.txt)
 list(TRANSFORM soll REPLACE "^\\./" "")
 list(SORT soll)
@@ -77,14 +77,19 @@ if(WINDOWS)
   starte_Host(${ARBEIT}/msvc-lib/host.exe "the example linked with Kavrex.lib")
 endif()
 
-# CMake, finding the package in the unpacked folder.  A cross build gets a
-# toolchain file of its own and names the package's folder, as a cross
-# toolchain searches only below its own root.
+# CMake, finding the package in the unpacked folder.  A cross build takes
+# the archive's toolchain file and names the package's folder, as a cross
+# toolchain searches only below its own root: what README-Windows.txt says.
 set(optionen -G ${GENERATOR} -DCMAKE_BUILD_TYPE=Release)
 if(WINDOWS)
-  file(WRITE ${ARBEIT}/toolchain.cmake
-    "set(CMAKE_SYSTEM_NAME Windows)\nset(CMAKE_C_COMPILER ${CC})\n")
-  list(APPEND optionen -DCMAKE_TOOLCHAIN_FILE=${ARBEIT}/toolchain.cmake
+  file(READ ${prefix}/README-Windows.txt anleitung)
+  foreach(teil "-DCMAKE_TOOLCHAIN_FILE=examples/mingw-toolchain.cmake" "-DKavrex_DIR=<this folder>/lib/cmake/Kavrex")
+    string(FIND "${anleitung}" "${teil}" stelle)
+    if(stelle EQUAL -1)
+      message(FATAL_ERROR "README-Windows.txt does not give the cross build's ${teil}")
+    endif()
+  endforeach()
+  list(APPEND optionen -DCMAKE_TOOLCHAIN_FILE=${beispiel}/mingw-toolchain.cmake
     -DKavrex_DIR=${prefix}/${cmake_paket})
 else()
   list(APPEND optionen -DCMAKE_PREFIX_PATH=${prefix})

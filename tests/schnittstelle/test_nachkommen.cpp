@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -293,42 +294,73 @@ Laufdaten empfindlicher_Lauf() {
     return d;
 }
 
-// The same run under the default floating-point environment and under a
-// hostile host's, from one seed.
-TEST_F(Nachkommenzugriff, HostFloatingPointEnvironmentNeitherChangesNorLosesAnything) {
+// A seeded run of a few generations through every export, its values
+// appended to *werte; nach_Aufruf runs after every call into the library.
+void fahre_Lauf(const Laufdaten &d, unsigned int seed, std::vector<double> *werte,
+                const std::function<void()> &nach_Aufruf) {
+    const int n = d.N();
+    EXPECT_EQ(set_Saatwert(seed), 1);
+    nach_Aufruf();
+    EXPECT_EQ(start_Exportlauf(d), 1);
+    nach_Aufruf();
+    EXPECT_EQ(start_Exportlauf(d), 0);  // refused: a run is active
+    nach_Aufruf();
+    EXPECT_EQ(get_Saatwert(), seed);
+    nach_Aufruf();
+    const int rang[] = {3, 1, 4, 0, 9};
+    for (int g = 0; g < 4; ++g) {
+        const Zustandsbild bild = lies_Zustandsbild(n, 10, nach_Aufruf);
+        EXPECT_TRUE(bild.lauf);
+        werte->push_back(bild.schrittweite);
+        werte->insert(werte->end(), bild.werte.begin(), bild.werte.end());
+        EXPECT_EQ(set_BesteNachkommen(rang, 5), 1);
+        nach_Aufruf();
+    }
+    freeDll();
+    nach_Aufruf();
+}
+
+#if defined(KAVREX_TEST_X86)
+// The same run in every host environment, from one seed: the values of
+// the default environment's to the bit, and after every call the host's
+// x87 control word, x87 flags and MXCSR as they were before it.  Valgrind
+// does not emulate the flags, hence the suite's name (see scripts/test).
+class Gleitkomma : public Nachkommenzugriff {};
+
+TEST_F(Gleitkomma, EveryHostEnvironmentGetsTheSameRunAndItsEnvironmentBack) {
     const Laufdaten d = empfindlicher_Lauf();
     const unsigned int seed = 20261224;
-
     setze_Standardumgebung();
-    ASSERT_EQ(set_Saatwert(seed), 1);
-    ASSERT_EQ(start_Exportlauf(d), 1);
+    std::vector<double> normal;
+    fahre_Lauf(d, seed, &normal, [] {});
+    ASSERT_FALSE(normal.empty());
+
+    for (const Hostumgebung &h : Hostumgebungen) {
+        SCOPED_TRACE(h.name);
+        setze_Hostumgebung(h);
+        const Umgebungsbild vorher = lies_Umgebung();
+        int abweichend = 0;
+        Umgebungsbild erstes{};
+        std::vector<double> werte;
+        fahre_Lauf(d, seed, &werte, [&] {
+            const Umgebungsbild b = lies_Umgebung();
+            if (b == vorher) return;
+            if (abweichend++ == 0) erstes = b;
+            setze_Hostumgebung(h);  // so that each call starts from the host's
+        });
+        setze_Standardumgebung();
+        EXPECT_EQ(abweichend, 0) << beschreibe(vorher) << " became " << beschreibe(erstes);
+        EXPECT_TRUE(bitgleich(werte, normal));
+    }
+}
+#endif
+
+// The delicate steps of that run really are subnormal, and kept.
+TEST_F(Nachkommenzugriff, SubnormalStepsAreKept) {
+    setze_Standardumgebung();
+    ASSERT_EQ(set_Saatwert(20261224), 1);
+    ASSERT_EQ(start_Exportlauf(empfindlicher_Lauf()), 1);
     const Zustandsbild normal = lies_Zustandsbild(4);
-    freeDll();
-
-    setze_fremde_Umgebung();
-    const Umgebungsbild fremd = lies_Umgebung();
-    std::vector<Umgebungsbild> nach_Aufruf;
-    const int gesaet = set_Saatwert(seed);
-    nach_Aufruf.push_back(lies_Umgebung());
-    const int gestartet = start_Exportlauf(d);
-    nach_Aufruf.push_back(lies_Umgebung());
-    const int zweiter = start_Exportlauf(d);  // refused: a run is active
-    nach_Aufruf.push_back(lies_Umgebung());
-    const unsigned int saat = get_Saatwert();
-    nach_Aufruf.push_back(lies_Umgebung());
-    const Zustandsbild feindlich = lies_Zustandsbild(4, 10, [&] { nach_Aufruf.push_back(lies_Umgebung()); });
-    setze_Standardumgebung();
-    freeDll();
-
-    EXPECT_EQ(gesaet, 1);
-    EXPECT_EQ(gestartet, 1);
-    EXPECT_EQ(zweiter, 0);
-    EXPECT_EQ(saat, seed);
-    EXPECT_TRUE(feindlich.lauf);
-    for (const Umgebungsbild &b : nach_Aufruf)
-        EXPECT_TRUE(b == fremd) << beschreibe(fremd) << " became " << beschreibe(b);
-    EXPECT_TRUE(bitgleich(feindlich.werte, normal.werte));
-    // The delicate steps really are subnormal and not lost.
     bool gesehen = false;
     for (int k = 0; k < 10; ++k) {
         const std::size_t w = k * (3 * 4 + 1) + 4;  // get_Nachkommen_w of row k

@@ -77,15 +77,39 @@ Bytes lies_Datei(const std::string &pfad) {
     return b;
 }
 
+#if !defined(KAVREX_NUR_LADEN)
 void schreibe_Datei(const std::string &pfad, const void *daten, std::size_t laenge) {
     FILE *f = std::fopen(pfad.c_str(), "wb");
     ASSERT_NE(f, nullptr) << pfad;
     EXPECT_EQ(std::fwrite(daten, 1, laenge, f), laenge);
     std::fclose(f);
 }
+#endif
 
 std::string ordner() { return KAVREX_SICHERUNGSDATEN; }
 
+// Loads the state the target saved into a fresh object and checks that it
+// goes on as the saving target went on.
+void pruefe_Laden(const char *ziel) {
+    SCOPED_TRACE(std::string("saved by ") + ziel + ", loaded by " + Dieses_Ziel);
+    const Bytes gespeichert = lies_Datei(ordner() + "/lauf_" + ziel + ".kvx");
+    const Bytes folge = lies_Datei(ordner() + "/folge_" + ziel + ".txt");
+    ASSERT_FALSE(gespeichert.empty());
+    ASSERT_FALSE(folge.empty());
+    KavrexLauf *geladen = new_Lauf();
+    ASSERT_NE(geladen, nullptr);
+    ASSERT_EQ(load_Lauf(geladen, gespeichert.data(), static_cast<int>(gespeichert.size())), 1);
+    EXPECT_EQ(get_GenerationNummer_r(geladen), Vorher);
+    EXPECT_EQ(get_Saatwert_r(geladen), 2026u);
+    EXPECT_EQ(schreite(geladen, Danach), std::string(folge.begin(), folge.end()));
+    free_Lauf(geladen);
+}
+
+#if defined(KAVREX_NUR_LADEN)
+// A process that loads a run before it ever starts one: the deviates come
+// from tables only a start used to fill.
+TEST(SicherungZiele, AProcessThatOnlyLoadsGoesOnAsTheSavingTarget) { pruefe_Laden(Dieses_Ziel); }
+#else
 TEST(SicherungZiele, AStateSavedOnAnyTargetGoesOnAsTheSavingTargetWent) {
     // This target's own run, saved where the checked-in ones were.
     KavrexLauf *lauf = new_Lauf();
@@ -109,23 +133,10 @@ TEST(SicherungZiele, AStateSavedOnAnyTargetGoesOnAsTheSavingTargetWent) {
         GTEST_SKIP() << "wrote this target's state and generations to " << ziel;
     }
 
-    for (const char *ziel : Ziele) {
-        SCOPED_TRACE(std::string("saved by ") + ziel + ", loaded by " + Dieses_Ziel);
-        const Bytes gespeichert = lies_Datei(ordner() + "/lauf_" + ziel + ".kvx");
-        const Bytes folge = lies_Datei(ordner() + "/folge_" + ziel + ".txt");
-        ASSERT_FALSE(gespeichert.empty());
-        ASSERT_FALSE(folge.empty());
-        if (std::string(ziel) == Dieses_Ziel) {
-            EXPECT_TRUE(gespeichert == eigen) << "this target no longer saves the state it saved";
-        }
-        KavrexLauf *geladen = new_Lauf();
-        ASSERT_NE(geladen, nullptr);
-        ASSERT_EQ(load_Lauf(geladen, gespeichert.data(), static_cast<int>(gespeichert.size())), 1);
-        EXPECT_EQ(get_GenerationNummer_r(geladen), Vorher);
-        EXPECT_EQ(get_Saatwert_r(geladen), 2026u);
-        EXPECT_EQ(schreite(geladen, Danach), std::string(folge.begin(), folge.end()));
-        free_Lauf(geladen);
-    }
+    EXPECT_TRUE(lies_Datei(ordner() + "/lauf_" + Dieses_Ziel + ".kvx") == eigen)
+        << "this target no longer saves the state it saved";
+    for (const char *ziel : Ziele) pruefe_Laden(ziel);
 }
+#endif
 
 }  // namespace

@@ -1,0 +1,184 @@
+"""Checks of the arguments Optimizer and minimize share: each turns what a
+host passed into what the library takes, or raises an error naming the
+argument, before the library is called."""
+
+from __future__ import annotations
+
+import math
+import operator
+import os
+from typing import Any, Iterable, Optional, Sequence, Tuple, Union
+
+import numpy as np
+
+from .errors import ArgumentError
+
+INT_MAX = 2**31 - 1
+SEED_MAX = 2**32 - 1
+
+ArrayLike = Union[float, Sequence[float], np.ndarray]
+
+
+def number(name: str, value: Any) -> float:
+    if isinstance(value, (str, bytes, complex, np.complexfloating)):
+        raise TypeError("%s must be a real number, not %r" % (name, value))
+    try:
+        return float(value)
+    except (TypeError, ValueError):
+        raise TypeError("%s must be a number, not %r" % (name, value)) from None
+
+
+def numbers(name: str, values: Any, per: str = "parameter") -> np.ndarray:
+    """values as a 1-D float array, one per `per`; every element is checked
+    to be a number."""
+    if isinstance(values, np.ndarray) and values.dtype.kind in "fiu":
+        array = values.astype(float)
+    else:
+        if isinstance(values, (str, bytes)) or not isinstance(values, Iterable):
+            raise TypeError(
+                "%s must be a sequence of numbers, not %s" % (name, type(values).__name__)
+            )
+        array = np.array([number("%s[%d]" % (name, i), v) for i, v in enumerate(values)],
+                         dtype=float)
+    if array.ndim != 1:
+        raise ArgumentError(
+            "%s has the shape %s: one value per %s is expected" % (name, array.shape, per)
+        )
+    return array
+
+
+def _finite(name: str, values: np.ndarray) -> np.ndarray:
+    bad = np.flatnonzero(~np.isfinite(values))
+    if bad.size:
+        i = int(bad[0])
+        raise ArgumentError("%s[%d] is %r: every value must be finite" % (name, i, values[i]))
+    return values
+
+
+def vector(name: str, values: ArrayLike, n: Optional[int] = None) -> np.ndarray:
+    """values as N finite floats; a single number stands for n of them."""
+    if n is not None and np.ndim(values) == 0 and not isinstance(values, (str, bytes)):
+        values = np.full(n, number(name, values))
+    result = numbers(name, values)
+    if n is not None and len(result) != n:
+        raise ArgumentError(
+            "%s has %d values, but x0 has %d: give one per parameter or a single number"
+            % (name, len(result), n)
+        )
+    return _finite(name, result)
+
+
+def _pairs(bounds: Any, n: int) -> Tuple[np.ndarray, np.ndarray]:
+    if isinstance(bounds, (str, bytes)) or not isinstance(bounds, Iterable):
+        raise TypeError("bounds must be a sequence of (lower, upper) pairs, not %s"
+                        % type(bounds).__name__)
+    pairs = list(bounds)
+    if len(pairs) != n:
+        raise ArgumentError("bounds has %d pairs, but x0 has %d: give one (lower, upper) pair"
+                            " per parameter" % (len(pairs), n))
+    box = np.empty((n, 2))
+    for i, pair in enumerate(pairs):
+        if isinstance(pair, (str, bytes)) or np.ndim(pair) != 1 or len(pair) != 2:
+            raise ArgumentError("bounds[%d] is %r: give a pair (lower, upper)" % (i, pair))
+        for j in (0, 1):
+            box[i, j] = number("bounds[%d][%d]" % (i, j), pair[j])
+            if not math.isfinite(box[i, j]):
+                raise ArgumentError("bounds[%d][%d] is %r: every bound must be finite (the"
+                                    " search stays in a box)" % (i, j, box[i, j]))
+    return box[:, 0].copy(), box[:, 1].copy()
+
+
+def box(lower: Optional[ArrayLike], upper: Optional[ArrayLike], bounds: Any,
+        n: int) -> Tuple[np.ndarray, np.ndarray]:
+    """The box as lower and upper bounds, from lower and upper or from
+    scipy-style bounds=[(lo, hi), ...]."""
+    if bounds is not None:
+        if lower is not None or upper is not None:
+            raise ArgumentError("bounds and lower/upper both given: give the box one way,"
+                                " bounds=[(lo, hi), ...] or lower and upper")
+        lower, upper = _pairs(bounds, n)
+        names = ("bounds[%d][0]", "bounds[%d][1]")
+    else:
+        missing = [name for name, v in (("lower", lower), ("upper", upper)) if v is None]
+        if missing:
+            raise ArgumentError("%s not given: give lower and upper, or bounds=[(lo, hi), ...]"
+                                % " and ".join(missing))
+        lower, upper = vector("lower", lower, n), vector("upper", upper, n)
+        names = ("lower[%d]", "upper[%d]")
+    crossed = np.flatnonzero(lower > upper)
+    if crossed.size:
+        i = int(crossed[0])
+        raise ArgumentError(
+            "%s is %r, above %s = %r: give lower <= upper"
+            % (names[0] % i, lower[i], names[1] % i, upper[i])
+        )
+    return lower, upper
+
+
+def integer(name: str, value: Any) -> int:
+    if isinstance(value, bool):
+        raise TypeError("%s must be an integer, not %r" % (name, value))
+    try:
+        return operator.index(value)
+    except TypeError:
+        raise TypeError("%s must be an integer, not %r" % (name, value)) from None
+
+
+def popsize(value: Optional[int]) -> int:
+    if value is None:
+        return 10
+    count = integer("popsize", value)
+    if count < 2:
+        raise ArgumentError(
+            "popsize is %d: at least 2 candidates per generation are needed, as one"
+            " alone cannot be ranked" % count
+        )
+    if count > INT_MAX:
+        raise ArgumentError("popsize is %d: the library takes at most %d" % (count, INT_MAX))
+    return count
+
+
+def seed(value: Optional[int]) -> int:
+    """The seed of the next run: value itself, or for None a fresh one from
+    the operating system's randomness (never the clock), so that runs
+    started side by side are independent."""
+    if value is None:
+        return int.from_bytes(os.urandom(4), "little")
+    if isinstance(value, bool):
+        raise TypeError("seed must be an integer, not %r" % (value,))
+    try:
+        result = operator.index(value)
+    except TypeError:
+        raise TypeError("seed must be an integer or None, not %r" % (value,)) from None
+    if not 0 <= result <= SEED_MAX:
+        raise ArgumentError("seed is %d: it must lie in 0 to %d" % (result, SEED_MAX))
+    return result
+
+
+def limit(name: str, value: Optional[int]) -> Optional[int]:
+    if value is None:
+        return None
+    count = integer(name, value)
+    if count < 1:
+        raise ArgumentError("%s is %d: give at least 1, or None for no limit" % (name, count))
+    return count
+
+
+def threshold(name: str, value: Optional[float], what: str) -> Optional[float]:
+    if value is None:
+        return None
+    result = number(name, value)
+    if math.isnan(result):
+        raise ArgumentError("%s is NaN: give %s or None" % (name, what))
+    return result
+
+
+def start(x0: ArrayLike) -> np.ndarray:
+    """x0 as the N finite values a run starts from."""
+    result = vector("x0", x0)
+    if len(result) == 0:
+        raise ArgumentError("x0 is empty: at least one parameter is needed")
+    if len(result) > INT_MAX:
+        raise ArgumentError("x0 has %d values: the library takes at most %d"
+                            % (len(result), INT_MAX))
+    return result
