@@ -97,6 +97,13 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "kavrex-demo: cannot make a run object\n");
         return fortsetzen ? Status_Optionen : Status_Fehler;
     }
+    // The way of computing is part of the run the checkpoint holds.
+    if (fortsetzen && (get_Rechenweise_r(lauf) == KAVREX_PORTABEL) != e.portabel) {
+        std::fprintf(stderr, "kavrex-demo: --checkpoint: %s holds a run %s --portable, not %s it\n",
+                     e.sicherung.c_str(), e.portabel ? "without" : "with", e.portabel ? "with" : "without");
+        free_Lauf(lauf);
+        return Status_Optionen;
+    }
     if (fortsetzen && fortsetzung.mit_spur) {
         const std::string fehler =
             continue_Spur(spur, spurpfad, e.n, get_DllVersion(), fortsetzung.spurlaenge, fortsetzung.lauf);

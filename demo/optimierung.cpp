@@ -101,6 +101,7 @@ bool run_Lauf(const Aufruf &a, int lauf, int lambda, const Sicherung *fortsetzun
     } else {
         const std::vector<double> unten(e.n, e.untergrenze), oben(e.n, e.obergrenze);
         set_AnzahlMaximaleNachkommen_r(a.lauf, lambda);
+        set_Rechenweise_r(a.lauf, e.portabel ? KAVREX_PORTABEL : KAVREX_PLATTFORM);
         if (lauf > 0)
             set_Saatwert_r(a.lauf, get_Neustartsaatwert(r.saatwert, lauf));
         else if (e.saatwert_gegeben)

@@ -184,6 +184,13 @@ std::vector<Option> make_Optionen() {
              return endet_mit_Endung(text, ".png") || endet_mit_Endung(text, ".svg") ||
                     endet_mit_Endung(text, ".pdf");
          }},
+        {"--portable", "", "",
+         "compute with the library's own mathematical functions: a seed gives the same run, to the "
+         "bit, on every platform and processor",
+         "", [](const std::string &, Einstellungen &e) {
+             e.portabel = true;
+             return true;
+         }},
         {"--checkpoint", "FILE", "a file name, e.g. run.ckpt",
          "keep the state of the run in FILE, replaced whole every --checkpoint-every generations and "
          "at the end; if FILE exists, go on with the run it holds as if it had never stopped (the "

@@ -27,6 +27,7 @@ struct Einstellungen {
     int verzoegerung_ms = 0;
     bool still = false;
     bool saatwert_gegeben = false;  // false: the library seeds the run from the clock
+    bool portabel = false;          // the library's own mathematical functions: the same run everywhere
     unsigned int saatwert = 0;
     int neustarts = 0;            // further runs after one that ends on its step size
     std::string sicherung;        // checkpoint file, "" for none

@@ -409,6 +409,7 @@ wait $pid
     "--dim|4|${vor} holds a run with --dim 3, not --dim 4"
     "--function|sphere|${vor} holds a run with --function rastrigin, not --function sphere"
     "--seed|8|${vor} holds a run with --seed 7, not --seed 8"
+    "--portable|--every|10|${vor} holds a run without --portable, not with it"
     "--checkpoint|${ARBEIT}/kein.ckpt|kavrex-demo: --checkpoint: ${ARBEIT}/kein.ckpt is not a checkpoint of kavrex-demo"
     "--checkpoint|${ARBEIT}/kurz.ckpt|kavrex-demo: --checkpoint: ${ARBEIT}/kurz.ckpt is damaged: it has 100 bytes, its header says "
     "--checkpoint|${ARBEIT}/gekippt.ckpt|kavrex-demo: --checkpoint: ${ARBEIT}/gekippt.ckpt is damaged: its CRC-32 does not match")

@@ -115,6 +115,12 @@ def box(lower: Optional[ArrayLike], upper: Optional[ArrayLike], bounds: Any,
     return lower, upper
 
 
+def flag(name: str, value: Any) -> bool:
+    if not isinstance(value, (bool, np.bool_)):
+        raise TypeError("%s must be True or False, not %r" % (name, value))
+    return bool(value)
+
+
 def integer(name: str, value: Any) -> int:
     if isinstance(value, bool):
         raise TypeError("%s must be an integer, not %r" % (name, value))

@@ -98,6 +98,8 @@ _DECLARATIONS["new_Lauf"] = (ctypes.c_void_p, [])
 _DECLARATIONS["free_Lauf"] = (None, [ctypes.c_void_p])
 _DECLARATIONS["save_Lauf"] = (_c_int, [ctypes.c_void_p, ctypes.c_void_p, _c_int])
 _DECLARATIONS["load_Lauf"] = (_c_int, [ctypes.c_void_p, ctypes.c_char_p, _c_int])
+_DECLARATIONS["set_Rechenweise_r"] = (_c_int, [ctypes.c_void_p, _c_int])
+_DECLARATIONS["get_Rechenweise_r"] = (_c_int, [ctypes.c_void_p])
 
 # Calls that only read or set a field, or copy a row, take less time than
 # handing the interpreter lock to another thread and getting it back: they
@@ -107,7 +109,7 @@ _KEEPING_THE_LOCK = frozenset([
     "new_Lauf", "get_Nachkommen_r", "get_Nachkommen_Q_r", "get_Nachkommen_std_r",
     "get_Nachkommen_w_r", "get_Nachkommen_y_r", "get_GenerationNummer_r", "get_Schrittweite_r",
     "get_AnzahlMaximaleNachkommen_r", "set_AnzahlMaximaleNachkommen_r", "get_Saatwert_r",
-    "set_Saatwert_r",
+    "set_Saatwert_r", "set_Rechenweise_r", "get_Rechenweise_r",
 ])
 
 # Guards the one-time loading only: the library itself takes no lock, and

@@ -213,7 +213,7 @@ class _Progress:
 # The arguments a checkpoint must have been written with, in the order
 # their differences are told.
 _PROBLEM = ("n", "x0", "lower", "upper", "spread", "popsize", "popsize_factor", "restarts",
-            "seed", "max_generations", "max_evaluations", "target", "min_step_size")
+            "seed", "max_generations", "max_evaluations", "target", "min_step_size", "portable")
 
 
 def _check_same_problem(what: str, saved: Any, arguments: Dict[str, Any]) -> None:
@@ -282,6 +282,7 @@ def minimize(
     popsize_factor: float = 2.0,
     checkpoint: Optional[Union[str, os.PathLike]] = None,
     checkpoint_every: int = 10,
+    portable: bool = False,
 ) -> OptimizeResult:
     """Minimises f over the box [lower, upper], starting at x0.
 
@@ -314,7 +315,8 @@ def minimize(
                      end, each time replaced at once; when it exists at the
                      start, the call resumes from it and ends as the call
                      that wrote it would have (a checkpoint of other
-                     arguments is refused with CheckpointError).
+                     arguments is refused with CheckpointError);
+    portable         as for Optimizer: the same runs on every platform.
     Returns an OptimizeResult.  An exception raised by f (or map) ends the
     run and propagates.
     """
@@ -342,6 +344,7 @@ def minimize(
         raise ArgumentError("checkpoint_every is %d: give 1 or more generations"
                             % checkpoint_every)
     max_evaluations = _arguments.limit("max_evaluations", max_evaluations)
+    portable = _arguments.flag("portable", portable)
     first_popsize = _arguments.popsize(popsize)
     given_seed = None if seed is None else _arguments.seed(seed)
     x0 = _arguments.start(x0)
@@ -362,6 +365,7 @@ def minimize(
         "spread": spread.tolist(), "popsize": first_popsize, "popsize_factor": popsize_factor,
         "restarts": restarts, "seed": given_seed, "max_generations": max_generations,
         "max_evaluations": max_evaluations, "target": target, "min_step_size": min_step_size,
+        "portable": portable,
     }
     # Opened before the run starts, so that a bad path ends nothing.
     trace = None if log is None else _Log(log, n)
@@ -392,7 +396,8 @@ def minimize(
                     break
                 opt = Optimizer(x0, lower, upper, spread, lam, progress.seed_of(run),
                                 target=target, max_generations=left_generations,
-                                max_evaluations=left_evaluations, min_step_size=min_step_size)
+                                max_evaluations=left_evaluations, min_step_size=min_step_size,
+                                portable=portable)
                 progress.run = run
                 if trace is not None:
                     trace.start_run(run, opt.seed, lam)

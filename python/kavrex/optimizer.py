@@ -113,6 +113,10 @@ class Optimizer:
               the stop rules should_stop() checks; None for none.  The
               evaluation limit is never passed: the run stops when one more
               generation would pass it.
+    portable  True: the run computes its few mathematical functions with
+              the library's own, so a seed gives the same run, bit for bit,
+              on every platform and processor (False, the default: the C
+              run-time's, whose last bits differ between platforms).
 
     Each Optimizer has a run of its own; any number may be open at once, in
     any threads.  close() (or the end of a with block) releases the run,
@@ -137,7 +141,9 @@ class Optimizer:
         max_generations: Optional[int] = None,
         max_evaluations: Optional[int] = None,
         min_step_size: Optional[float] = None,
+        portable: bool = False,
     ) -> None:
+        portable = _arguments.flag("portable", portable)
         x0 = _arguments.start(x0)
         n = len(x0)
         lower, upper = _arguments.box(lower, upper, bounds, n)
@@ -164,6 +170,7 @@ class Optimizer:
         try:
             lib.set_AnzahlMaximaleNachkommen_r(lauf, count)
             lib.set_Saatwert_r(lauf, seed)
+            lib.set_Rechenweise_r(lauf, 1 if portable else 0)
             started = lib.set_Startwerte_r(
                 lauf, vector(*x0), vector(*lower), vector(*upper), None, vector(*spread), None, n
             )
@@ -190,6 +197,8 @@ class Optimizer:
         self._finalizer = weakref.finalize(self, _release, lib.free_Lauf, lauf, self._guard)
         self._n = n
         self._seed = seed
+        # A run keeps its way to the end, and a loaded one brings its own.
+        self._portable = lib.get_Rechenweise_r(lauf) == 1
         self._lambda = len(records)
         self._records = records
         self._served = min(self._lambda, lib.get_AnzahlMaximaleNachkommen_r(lauf))
@@ -429,6 +438,12 @@ class Optimizer:
     def seed(self) -> int:
         """The seed this run was started with."""
         return self._seed
+
+    @property
+    def portable(self) -> bool:
+        """True when the run computes with the library's portable functions:
+        the same generations on every platform and processor."""
+        return self._portable
 
     @property
     def popsize(self) -> int:

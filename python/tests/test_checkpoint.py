@@ -229,6 +229,7 @@ def test_a_finished_checkpoint_gives_its_result_again(tmp_path):
     (dict(popsize=12), "popsize is 10 there, 12 in this call"),
     (dict(seed=8), "seed is 7 there, 8 in this call"),
     (dict(max_generations=50), "max_generations is 30 there, 50 in this call"),
+    (dict(portable=True), "portable is False there, True in this call"),
 ])
 def test_a_checkpoint_of_another_problem_is_refused(tmp_path, change, message):
     checkpoint = tmp_path / "run.ckpt"

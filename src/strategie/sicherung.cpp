@@ -8,7 +8,6 @@
 
 #include "abbildung.h"
 #include "lauf.h"
-#include "numerik/normalzufall.h"
 #include "numerik/produkte.h"
 #include "numerik/speicher.h"
 #include "numerik/pruefsumme.h"
@@ -309,10 +308,9 @@ bool read_Sicherung(Strategiezustand &z, const unsigned char *bytes, std::size_t
         free_Laufspeicher(neu);
         return false;
     }
+    // The constants, and the deviate tables of the run's way: a process that
+    // only loads runs has never started one, and its tables are filled here.
     init_Konstanten(neu);
-    // A process that only loads runs has never seeded one: without this its
-    // generations would be drawn from empty tables.
-    fill_Normaltafeln();
     neu.Lauf_aktiv = 1;
     z = neu;
     return true;
