@@ -1,7 +1,7 @@
 # The archive a user downloads: cpack in the build tree packs what
 # cmake --install installs, ZIP for Windows, TGZ for Linux, and adds for the
-# user the C examples, the README, the licence and the changes and, on
-# Windows, the import library for MSVC, the short answers of
+# user the C examples, the manual (README and docs/), the licence and the
+# changes and, on Windows, the import library for MSVC, the short answers of
 # README-Windows.txt and a toolchain file for cross builds.
 if(WIN32)
   # MSVC's linker takes an import library of its own format; dlltool makes
@@ -35,6 +35,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c ${PROJECT_SOURCE_DIR}/exampl
   DESTINATION ${kavrex_beigaben}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
   DESTINATION ${kavrex_beigaben})
+# The pages the front page links to, in docs/ beside it as in the tree.
+file(GLOB kavrex_seiten CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${kavrex_seiten} DESTINATION ${kavrex_beigaben}/docs)
 
 if(WIN32)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/README-Windows.txt.in ${PROJECT_BINARY_DIR}/paket/README-Windows.txt

@@ -1,5 +1,5 @@
-"""Measurements behind the README's guidance on the Python binding (not a
-test; each prints a table).
+"""Measurements behind the guidance of docs/python.md and docs/c-hosts.md
+(not a test; each prints a table).
 
     PYTHONPATH=python python3 python/bench/measure.py restarts   # about a minute on 6 cores
     PYTHONPATH=python python3 python/bench/measure.py spread

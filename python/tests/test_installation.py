@@ -1,6 +1,6 @@
 """pip install and pip wheel of a clean checkout in a fresh venv, offline,
-with Debian's build tools; then the README's examples with the installed
-package alone.  Run on its own (python_install in CTest): it builds the
+with Debian's build tools; then the manual's Python examples with the
+installed package alone.  Run on its own (python_install in CTest): it builds the
 library once more with CMake."""
 
 import os

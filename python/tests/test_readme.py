@@ -1,18 +1,20 @@
-"""The README's Python examples run unchanged, each as a program of its own."""
+"""The manual's Python examples run unchanged, each as a program of its own."""
 
 import subprocess
 import sys
 
 import pytest
 
-from readme_examples import examples
+from readme_examples import blocks, examples
 
 EXAMPLES = examples()
 
 
-def test_the_readme_has_its_examples():
-    # Ask/tell, minimize, runs in threads, a process pool, dask, restarts.
-    assert len(EXAMPLES) >= 6
+def test_the_pages_have_their_examples():
+    # The front page's one; on the Python page ask/tell, minimize, saving,
+    # runs in threads, a process pool, dask, restarts.
+    assert len(blocks("README.md")) >= 1
+    assert len(blocks("docs/python.md")) >= 7
 
 
 @pytest.mark.parametrize("code", EXAMPLES, ids=lambda code: code.splitlines()[-1][:40])

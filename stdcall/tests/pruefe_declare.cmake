@@ -1,9 +1,11 @@
-# The README's Declare statements for a 32-bit spreadsheet macro, checked
-# against the module-definition file and the header: the same functions,
-# each with the header's arguments, and every argument 4 bytes (ByRef, or
-# ByVal As Long) as stdcall removes them.  A run object is a LongPtr, both
-# ways, so that the statements stay right with PtrSafe on 64-bit Office.
-# Input: README, DEF, HEADER.
+# The Declare statements for a 32-bit spreadsheet macro that the Windows
+# page shows, checked against the module-definition file and the header:
+# the same functions, each with the header's arguments, and every argument
+# 4 bytes (ByRef, or ByVal As Long) as stdcall removes them.  A run object
+# is a LongPtr, both ways, so that the statements stay right with PtrSafe on
+# 64-bit Office.  The page's function that reads the version string may
+# declare only functions of kernel32 and must call get_DllVersion.
+# Input: SEITE (docs/windows.md), DEF, HEADER.
 cmake_minimum_required(VERSION 3.25)
 
 set(fehler "")
@@ -14,7 +16,7 @@ endmacro()
 # The vb listing of the section, continuation lines joined.
 include(${CMAKE_CURRENT_LIST_DIR}/../../tests/hilfen/readme_listing.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../tests/hilfen/moduldefinition.cmake)
-read_Listing(${README} "### From a 32-bit host that calls stdcall" vb listing)
+read_Listing(${SEITE} "## VBA: the Declare statements" vb listing)
 string(REGEX REPLACE " _\n[ ]*" " " listing "${listing}")
 string(REPLACE ";" "," listing "${listing}")
 string(REPLACE "\n" ";" declares "${listing}")
@@ -105,13 +107,31 @@ foreach(zeile IN LISTS declares)
   endforeach()
 endforeach()
 
+# The version string: kernel32's helpers only, and the library's function
+# as the Declare block has it.
+read_Listing(${SEITE} "## Reading the version string from VBA" vb version)
+string(REGEX REPLACE " _\n[ ]*" " " version "${version}")
+string(REGEX MATCHALL "(^|\n)Declare [^\n]*" helfer "${version}")
+if(NOT helfer)
+  melde("the version function declares no helper")
+endif()
+foreach(zeile IN LISTS helfer)
+  string(STRIP "${zeile}" zeile)
+  if(NOT zeile MATCHES "^Declare (Sub|Function) [A-Za-z]+ Lib \"kernel32\" \\([^)]*\\)( As Long)?$")
+    melde("not a Declare of kernel32: '${zeile}'")
+  endif()
+endforeach()
+if(NOT version MATCHES "= get_DllVersion\\(\\)" OR NOT "get_DllVersion" IN_LIST namen)
+  melde("the version function does not call the declared get_DllVersion")
+endif()
+
 list(SORT namen)
 list(SORT def_namen)
 if(NOT namen STREQUAL def_namen)
   melde("declared '${namen}',\n  ${DEF} exports '${def_namen}'")
 endif()
 if(fehler)
-  message(FATAL_ERROR "the Declare statements in ${README}:\n${fehler}")
+  message(FATAL_ERROR "the Declare statements in ${SEITE}:\n${fehler}")
 endif()
 list(LENGTH namen anzahl)
 message(STATUS "${anzahl} Declare statements match ${DEF} and ${HEADER}")

@@ -1,17 +1,18 @@
-# read_Listing(README ABSCHNITT SPRACHE ERGEBNIS): the first ```SPRACHE
-# listing after the heading ABSCHNITT (a whole line, e.g. "### From C") of
-# README, from its first line to its last line break.
-function(read_Listing readme abschnitt sprache ergebnis)
-  file(READ ${readme} text)
+# read_Listing(SEITE ABSCHNITT SPRACHE ERGEBNIS): the first ```SPRACHE
+# listing after the heading ABSCHNITT (a whole line, e.g. "## A host in C")
+# of the page SEITE (README.md or one of docs/), from its first line to its
+# last line break.
+function(read_Listing seite abschnitt sprache ergebnis)
+  file(READ ${seite} text)
   string(FIND "${text}" "${abschnitt}\n" anfang)
   if(anfang EQUAL -1)
-    message(FATAL_ERROR "${readme}: no section \"${abschnitt}\"")
+    message(FATAL_ERROR "${seite}: no section \"${abschnitt}\"")
   endif()
   string(SUBSTRING "${text}" ${anfang} -1 text)
   string(FIND "${text}" "```${sprache}\n" auf)
   string(FIND "${text}" "\n```\n" zu)
   if(auf EQUAL -1 OR zu EQUAL -1 OR zu LESS auf)
-    message(FATAL_ERROR "${readme}: no ${sprache} listing in \"${abschnitt}\"")
+    message(FATAL_ERROR "${seite}: no ${sprache} listing in \"${abschnitt}\"")
   endif()
   string(LENGTH "```${sprache}\n" kopf)
   math(EXPR auf "${auf} + ${kopf}")

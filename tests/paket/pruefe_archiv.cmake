@@ -4,9 +4,10 @@
 # files alone and reach its result: with the compiler and -I/-L, on Windows
 # also with the MSVC import library, and with CMake's find_package.
 #
-# Input: BAUM, CPACK, ARCHIV (the archive cpack makes), ARBEIT, GENERATOR,
-# CC, EMULATOR, WINDOWS, STDCALL (the stdcall companion belongs in it),
-# LIBDIR, DOCDIR, VERSION, SO_VERSION (of the file libKavrex.so.X.Y.Z).
+# Input: QUELLE (the tree, whose docs/ belongs in it), BAUM, CPACK, ARCHIV
+# (the archive cpack makes), ARBEIT, GENERATOR, CC, EMULATOR, WINDOWS,
+# STDCALL (the stdcall companion belongs in it), LIBDIR, DOCDIR, VERSION,
+# SO_VERSION (of the file libKavrex.so.X.Y.Z).
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/paket_hilfen.cmake)
 
@@ -45,6 +46,12 @@ endif()
 list(APPEND soll ${beigaben}/README.md ${beigaben}/LICENSE ${beigaben}/CHANGELOG.md ${beigaben}/examples/host.c
   ${beigaben}/examples/laeufe.c ${beigaben}/examples/fortsetzen.c
   ${beigaben}/examples/CMakeLists.txt)
+file(GLOB seiten RELATIVE ${QUELLE} ${QUELLE}/docs/*.md)
+if(NOT seiten)
+  message(FATAL_ERROR "no pages in ${QUELLE}/docs")
+endif()
+list(TRANSFORM seiten PREPEND ${beigaben}/)
+list(APPEND soll ${seiten})
 list(TRANSFORM soll REPLACE "^\\./" "")
 list(SORT soll)
 file(GLOB_RECURSE ist LIST_DIRECTORIES false RELATIVE ${ARBEIT}/aus ${ARBEIT}/aus/*)
