@@ -1,13 +1,15 @@
 // The portable functions: the same bits on every target (a digest over
 // arguments of every kind, the same constant for linux, win32 and win64),
-// the special values, and the box mapping's batch form.  Their accuracy
+// the special values, and the box mapping's batch form in every kernel set.  Their accuracy
 // against mpmath is pruefe_portabel.py's.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "hilfen/kernpfade.h"
 #include "numerik/portabel.h"
 #include "numerik/pruefsumme.h"
 
@@ -138,14 +140,27 @@ TEST(Portabel, GivesTheSpecialValues) {
     }
 }
 
-TEST(Portabel, BatchCosineIsTheScalarOneAlsoInPlace) {
+// With every kernel set the processor has, counts that leave a vector part
+// filled, and in place.
+TEST(Portabel, BatchCosineIsTheScalarOneInEveryKernelSet) {
     std::vector<double> t = argumente(cos_Portabel);
     t.push_back(0x1p1023 * 2.0);
-    std::vector<double> c(t.size());
-    form_Kosinus_Portabel(t.data(), c.data(), static_cast<std::ptrdiff_t>(t.size()));
-    for (std::size_t i = 0; i < t.size(); ++i) ASSERT_EQ(bits(c[i]), bits(cos_Portabel(t[i]))) << t[i];
-    form_Kosinus_Portabel(t.data(), t.data(), static_cast<std::ptrdiff_t>(t.size()));
-    EXPECT_EQ(std::memcmp(t.data(), c.data(), t.size() * sizeof t[0]), 0);
+    std::vector<double> einzeln(t.size());
+    for (std::size_t i = 0; i < t.size(); ++i) einzeln[i] = cos_Portabel(t[i]);
+    const Kernpfad gewaehlt = get_Kernpfad();
+    for (Kernpfad pfad : {Kernpfad_Basis, Kernpfad_AVX, Kernpfad_AVX512}) {
+        if (!force_Kernpfad(pfad)) {
+            std::printf("%s\n", fehlt_Kernpfad(pfad).c_str());
+            continue;
+        }
+        for (std::size_t anzahl : {t.size(), std::size_t{13}, std::size_t{1}}) {
+            std::vector<double> c(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(anzahl));
+            form_Kosinus_Portabel(c.data(), c.data(), static_cast<std::ptrdiff_t>(anzahl));
+            for (std::size_t i = 0; i < anzahl; ++i)
+                ASSERT_EQ(bits(c[i]), bits(einzeln[i])) << name_Kernpfad(pfad) << ", cos(" << t[i] << ")";
+        }
+    }
+    force_Kernpfad(gewaehlt);
 }
 
 }  // namespace
