@@ -3,12 +3,17 @@
 //
 // Each is computed from + - * / and sqrt of IEEE doubles alone, in a fixed
 // order, with no fused multiply-add, no platform math function, no long
-// double and no x87 operation (integer arithmetic reduces huge angles), in
-// round to nearest, which the exports set before they compute.  For every
-// argument the result is within one unit in the last place, and correctly
-// rounded wherever the rounding test of the fast path or that of the
-// precise path decides (all but a share of some 2^-45 of arguments, where
-// the precise path's rounding is returned: see portabel_pfade.h).
+// double and no x87 operation (integer arithmetic reduces huge angles and
+// carries the last path), in round to nearest without flush-to-zero, which
+// the exports set before they compute.
+//
+// The result is correctly rounded for every argument whose value lies
+// farther than some 2^-270 of itself from a midpoint between doubles (no
+// double argument of these functions is known to come nearly that close:
+// the hardest known need some 2^-120), and within half a unit and 2^-270
+// otherwise.  A fast path decides for all but some 0.1 to 0.4 per cent of
+// arguments, a path in sums of two doubles for all but some 2^-45 of
+// those, one in fixed point for the rest (see portabel_pfade.h).
 //
 // Special values: NaN gives NaN; cos and sin of an infinity NaN; exp
 // overflows to +inf and underflows to subnormals and 0, correctly rounded;
@@ -29,7 +34,8 @@ double exp_Portabel(double x);
 double acos_Portabel(double x);
 
 // ergebnis[i] = cos_Portabel(t[i]) for i < anzahl (the box mapping's
-// cosines); ergebnis may be t.
+// cosines), several at a time in the chosen kernel set's vectors, with the
+// same bits in each; ergebnis may be t.
 void form_Kosinus_Portabel(const double *t, double *ergebnis, std::ptrdiff_t anzahl);
 
 #endif

@@ -1,6 +1,8 @@
 // The portable arc cosine.
 #include <cmath>
 
+#include "festkomma.h"
+#include "festreihen.h"
 #include "kreiskern.h"
 #include "portabel.h"
 #include "portabel_pfade.h"
@@ -107,11 +109,44 @@ double form_Arkuskosinus_Genau(double x, bool &entschieden) {
     return wert;
 }
 
+// In fixed point: y itself (for |x| > 1/2 sqrt(w) by two Newton steps
+// from y's two doubles), asin y by two Newton steps phi + (y - sin phi) /
+// cos phi from the fast path's 2^-64.
+double form_Arkuskosinus_Exakt(double x, bool &entschieden) {
+    double wert;
+    entschieden = true;
+    if (ist_Sonderfall_Arkuskosinus(x, wert)) return wert;
+    if (x == 1.0 || x == -1.0) return form_Arkuskosinus_Genau(x, entschieden);
+    const Argument y = reduce_Arkuskosinus(x);
+    double ah, al;
+    form_Arkussinus(y.yh, y.yl, ah, al);
+    Fest ziel = add_Fest(form_Fest(y.yh), form_Fest(y.yl));
+    if (y.fall >= 2) {
+        const Fest w = form_Fest((1.0 - std::fabs(x)) * 0.5);
+        for (int i = 0; i < 2; ++i) ziel = halbiere_Fest(add_Fest(ziel, dividiere_Fest(w, ziel)), 1);
+    }
+    Fest phi = add_Fest(form_Fest(ah), form_Fest(al));
+    for (int i = 0; i < 2; ++i)
+        phi = add_Fest(phi, dividiere_Fest(sub_Fest(ziel, form_Sinus_Fest(phi)), form_Kosinus_Fest(phi)));
+    Fest a;
+    if (y.fall == 0)
+        a = sub_Fest(form_Fest(Fest_halbpi, false), phi);
+    else if (y.fall == 1)
+        a = add_Fest(form_Fest(Fest_halbpi, false), phi);
+    else if (y.fall == 2)
+        a = add_Fest(phi, phi);
+    else
+        a = sub_Fest(form_Fest(Fest_pi, false), add_Fest(phi, phi));
+    entschieden = runde_Fest(a, 0, wert);
+    return wert;
+}
+
 }  // namespace portabel
 
 double acos_Portabel(double x) {
     double wert;
     if (portabel::try_Arkuskosinus(x, wert)) return wert;
     bool entschieden;
-    return portabel::form_Arkuskosinus_Genau(x, entschieden);
+    wert = portabel::form_Arkuskosinus_Genau(x, entschieden);
+    return entschieden ? wert : portabel::form_Arkuskosinus_Exakt(x, entschieden);
 }

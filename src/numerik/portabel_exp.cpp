@@ -1,6 +1,9 @@
 // The portable exponential.
 #include <cmath>
+#include <cstdint>
 
+#include "festkomma.h"
+#include "festreihen.h"
 #include "portabel.h"
 #include "portabel_pfade.h"
 #include "portabel_tafeln.h"
@@ -85,11 +88,24 @@ double form_Exponential_Genau(double x, bool &entschieden) {
     return wert;
 }
 
+// In fixed point: x = k ln2 + r, exp r by its series.
+double form_Exponential_Exakt(double x, bool &entschieden) {
+    double wert;
+    entschieden = true;
+    if (ist_Sonderfall_Exponential(x, wert)) return wert;
+    const double kd = (x * (Eins_durch_ln2_128 * (1.0 / 128)) + Runder) - Runder;
+    const int k = static_cast<int>(kd);
+    const Fest kln2 = multipliziere_Fest(form_Fest(Fest_ln2, k < 0), static_cast<std::uint32_t>(k < 0 ? -k : k));
+    entschieden = runde_Fest(form_Exponential_Fest(sub_Fest(form_Fest(x), kln2)), k, wert);
+    return wert;
+}
+
 }  // namespace portabel
 
 double exp_Portabel(double x) {
     double wert;
     if (portabel::try_Exponential(x, wert)) return wert;
     bool entschieden;
-    return portabel::form_Exponential_Genau(x, entschieden);
+    wert = portabel::form_Exponential_Genau(x, entschieden);
+    return entschieden ? wert : portabel::form_Exponential_Exakt(x, entschieden);
 }

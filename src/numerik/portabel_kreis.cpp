@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "festkomma.h"
+#include "festreihen.h"
 #include "kreiskern.h"
 #include "portabel.h"
 #include "portabel_pfade.h"
@@ -122,6 +124,26 @@ double form_Kreiswert_Genau(double x, int verschiebung, bool &entschieden) {
     return wert;
 }
 
+// The same in fixed point, from the fraction of x 2/pi to 2^-287.
+double form_Kreiswert_Exakt(double x, int verschiebung, bool &entschieden) {
+    int k = 0;
+    Fest r;
+    if (std::fabs(x) <= Pi_viertel_unten) {
+        r = form_Fest(x);
+    } else {
+        std::uint32_t bruch[Festworte] = {};
+        bool negativ;
+        reduce_Winkel_Bruch(x, k, bruch, negativ);
+        r = multipliziere_Fest(form_Fest(bruch, negativ), form_Fest(Fest_halbpi, false));
+    }
+    const int n = k + verschiebung;
+    Fest w = (n & 1) ? form_Kosinus_Fest(r) : form_Sinus_Fest(r);
+    if (n & 2) w.negativ = !w.negativ;
+    double wert;
+    entschieden = runde_Fest(w, 0, wert);
+    return wert;
+}
+
 // NaN for NaN and infinities; cos x = 1 for |x| < 2^-27 (1 - x^2/2 lies
 // within half a unit below 1), sin x = x for |x| < 2^-26 (x^3/6 is below
 // half the spacing next to x).
@@ -159,6 +181,20 @@ double form_Sinus_Genau(double x, bool &entschieden) {
     return form_Kreiswert_Genau(x, 0, entschieden);
 }
 
+double form_Kosinus_Exakt(double x, bool &entschieden) {
+    double wert;
+    entschieden = true;
+    if (ist_Sonderfall_Kosinus(x, wert)) return wert;
+    return form_Kreiswert_Exakt(x, 1, entschieden);
+}
+
+double form_Sinus_Exakt(double x, bool &entschieden) {
+    double wert;
+    entschieden = true;
+    if (ist_Sonderfall_Sinus(x, wert)) return wert;
+    return form_Kreiswert_Exakt(x, 0, entschieden);
+}
+
 }  // namespace portabel
 
 namespace {
@@ -167,7 +203,8 @@ inline double form_Kosinus_Einzeln(double x) {
     double wert;
     if (portabel::try_Kosinus(x, wert)) return wert;
     bool entschieden;
-    return portabel::form_Kosinus_Genau(x, entschieden);
+    wert = portabel::form_Kosinus_Genau(x, entschieden);
+    return entschieden ? wert : portabel::form_Kosinus_Exakt(x, entschieden);
 }
 
 }  // namespace
@@ -178,7 +215,8 @@ double sin_Portabel(double x) {
     double wert;
     if (portabel::try_Sinus(x, wert)) return wert;
     bool entschieden;
-    return portabel::form_Sinus_Genau(x, entschieden);
+    wert = portabel::form_Sinus_Genau(x, entschieden);
+    return entschieden ? wert : portabel::form_Sinus_Exakt(x, entschieden);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // The portable natural logarithm.
 #include <cstdint>
 
+#include "festkomma.h"
+#include "festreihen.h"
 #include "portabel.h"
 #include "portabel_pfade.h"
 #include "portabel_tafeln.h"
@@ -96,11 +98,38 @@ double form_Logarithmus_Genau(double x, bool &entschieden) {
     return wert;
 }
 
+// In fixed point, from the precise path's y0 (within half a unit):
+// log x = y0 + log1p(d), d = x e^-y0 - 1 (|d| < 2^-43) by its series, with
+// e^-y0 = 2^-k e^(k ln2 - y0) and x 2^-k scaled exactly.
+double form_Logarithmus_Exakt(double x, bool &entschieden) {
+    double wert;
+    entschieden = true;
+    if (ist_Sonderfall_Logarithmus(x, wert)) return wert;
+    if (x == 1.0) return 0.0;
+    const double y0 = form_Logarithmus_Genau(x, entschieden);
+    const double kd = (y0 * (Eins_durch_ln2_128 * (1.0 / 128)) + 0x1.8p52) - 0x1.8p52;
+    const int k = static_cast<int>(kd), h = k / 2;
+    const double skaliert = (x * form_Zweihoch(-h)) * form_Zweihoch(h - k);
+    const Fest kln2 = multipliziere_Fest(form_Fest(Fest_ln2, k < 0), static_cast<std::uint32_t>(k < 0 ? -k : k));
+    const Fest e = form_Exponential_Fest(sub_Fest(kln2, form_Fest(y0)));
+    const Fest d = sub_Fest(multipliziere_Fest(form_Fest(skaliert), e), form_Fest(1.0));
+    Fest potenz = d, summe = d;
+    for (std::uint32_t n = 2;; ++n) {
+        potenz = multipliziere_Fest(potenz, d);
+        if (ist_Null(potenz)) break;
+        const Fest glied = dividiere_Fest(potenz, n);
+        summe = (n & 1) ? add_Fest(summe, glied) : sub_Fest(summe, glied);
+    }
+    entschieden = runde_Fest(add_Fest(form_Fest(y0), summe), 0, wert);
+    return wert;
+}
+
 }  // namespace portabel
 
 double log_Portabel(double x) {
     double wert;
     if (portabel::try_Logarithmus(x, wert)) return wert;
     bool entschieden;
-    return portabel::form_Logarithmus_Genau(x, entschieden);
+    wert = portabel::form_Logarithmus_Genau(x, entschieden);
+    return entschieden ? wert : portabel::form_Logarithmus_Exakt(x, entschieden);
 }

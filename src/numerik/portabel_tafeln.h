@@ -566,6 +566,11 @@ inline constexpr double Kehrwert[16][2] = {
     {0x1.1111111111111p-4, 0x1.1111111111111p-60},
 };
 
+// pi/2, pi and ln2 in fixed point: sum of w[i] 2^(32 i - 288), truncated.
+inline constexpr std::uint32_t Fest_halbpi[10] = {0xA29410F3u, 0x76273644u, 0x04177D4Cu, 0x14CF98E8u, 0x52049C11u, 0x01B839A2u, 0x898CC517u, 0x42D18469u, 0x921FB544u, 0x00000001u};
+inline constexpr std::uint32_t Fest_pi[10] = {0x452821E6u, 0xEC4E6C89u, 0x082EFA98u, 0x299F31D0u, 0xA4093822u, 0x03707344u, 0x13198A2Eu, 0x85A308D3u, 0x243F6A88u, 0x00000003u};
+inline constexpr std::uint32_t Fest_ln2[10] = {0xE7B87620u, 0x8BAAFA2Bu, 0x8A0D175Bu, 0x7298B62Du, 0x40F34326u, 0x03F2F6AFu, 0xC9E3B398u, 0xD1CF79ABu, 0xB17217F7u, 0x00000000u};
+
 }  // namespace portabel
 
 #endif

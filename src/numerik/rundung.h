@@ -25,6 +25,13 @@ inline double form_Double(std::uint64_t u) {
     return x;
 }
 
+// An integer below 2^53 as a double, exactly, with no 64-bit conversion
+// (which 32-bit x86 would do on the x87 unit).
+inline double form_Ganzzahl(std::uint64_t w) {
+    return static_cast<double>(static_cast<std::uint32_t>(w >> 32)) * 4294967296.0 +
+           static_cast<double>(static_cast<std::uint32_t>(w));
+}
+
 // 2^e for -1022 <= e <= 1023.
 inline double form_Zweihoch(int e) { return form_Double(static_cast<std::uint64_t>(e + 1023) << 52); }
 

@@ -9,7 +9,7 @@ namespace portabel {
 
 namespace {
 
-const int Fenster = 9;             // words of 2/pi multiplied
+const int Fenster = 12;            // words of 2/pi multiplied
 const int Glieder = Fenster + 2;   // words of the product
 
 std::uint64_t lies_Wort(const std::uint32_t *glied, int i) { return i >= 0 && i < Glieder ? glied[i] : 0u; }
@@ -35,32 +35,23 @@ int find_Hoechstes(const std::uint32_t *glied, int s) {
     return -1;
 }
 
-// An integer below 2^53 as a double, exactly, with no 64-bit conversion
-// (which 32-bit x86 would do on the x87 unit).
-double form_Ganzzahl(std::uint64_t w) {
-    return static_cast<double>(static_cast<std::uint32_t>(w >> 32)) * 4294967296.0 +
-           static_cast<double>(static_cast<std::uint32_t>(w));
-}
-
-}  // namespace
-
 // |x| = m 2^E with an integer m < 2^53.  The words of 2/pi before word j0
 // give multiples of 4 in m 2^E 2/pi and are left out; the next Fenster
 // words N make the product P = m N, whose binary point lies s bits up with
-// 255 <= s <= 341.  The words after them add less than 2^(53 - s) <= 2^-202.
-// The fraction, rounded to [-1/2, 1/2) with the quadrant counted, is at
-// least some 2^-64 for every double: its leading 106 bits are kept, so f
-// is exact to 2^-105 of itself; r = f pi/2 to 2^-103.
-void reduce_Winkel_Genau(double x, int &k, Zweifach &r) {
+// 351 <= s <= 437.  The words after them add less than 2^(53 - s) <= 2^-298.
+// The fraction is rounded to [-1/2, 1/2) (negated in two's complement
+// where it was >= 1/2, the quadrant counted); for every double it is at
+// least some 2^-64.  For |x| > pi/4.
+void form_Bruch(double x, std::uint32_t *p, int &s, int &quadrant, bool &negativ) {
     const std::uint64_t bits = form_Bits(x);
     const int ex = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t m = (bits & 0xFFFFFFFFFFFFFull) | (1ull << 52);
     const int E = ex - 1075;
     const int j0 = E >= 34 ? (E - 34) / 32 + 1 : 0;
-    const int s = 32 * (j0 + Fenster) - E;
+    s = 32 * (j0 + Fenster) - E;
 
     const std::uint32_t mg[2] = {static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32)};
-    std::uint32_t p[Glieder] = {};
+    for (int c = 0; c < Glieder; ++c) p[c] = 0;
     for (int a = 0; a < 2; ++a) {
         std::uint64_t uebertrag = 0;
         for (int b = 0; b < Fenster; ++b) {
@@ -75,10 +66,8 @@ void reduce_Winkel_Genau(double x, int &k, Zweifach &r) {
             uebertrag = t >> 32;
         }
     }
-
-    int quadrant = static_cast<int>(lies_Bits(p, s, 2));
-    // The fraction's s bits: negated (two's complement) where >= 1/2.
-    const bool negativ = lies_Bits(p, s - 1, 1) != 0;
+    quadrant = static_cast<int>(lies_Bits(p, s, 2));
+    negativ = lies_Bits(p, s - 1, 1) != 0;
     if (negativ) {
         ++quadrant;
         std::uint64_t borg = 1;  // ~P + 1, modulo 2^s below
@@ -88,6 +77,17 @@ void reduce_Winkel_Genau(double x, int &k, Zweifach &r) {
             borg = t >> 32;
         }
     }
+}
+
+}  // namespace
+
+// The leading 106 bits of the fraction are kept, so f is exact to 2^-105
+// of itself; r = f pi/2 to 2^-103.
+void reduce_Winkel_Genau(double x, int &k, Zweifach &r) {
+    std::uint32_t p[Glieder];
+    int s, quadrant;
+    bool negativ;
+    form_Bruch(x, p, s, quadrant, negativ);
     const int oben = find_Hoechstes(p, s);  // the fraction's leading bit
     double fh = 0.0, fl = 0.0;
     if (oben >= 0) {
@@ -100,6 +100,20 @@ void reduce_Winkel_Genau(double x, int &k, Zweifach &r) {
     r = multipliziere_Zweifach(Zweifach{fh, fl}, Zweifach{Halbpi_hoch, Halbpi_tief});
     if (x < 0) {
         r = negate_Zweifach(r);
+        quadrant = -quadrant;
+    }
+    k = quadrant & 3;
+}
+
+// The fraction's 288 bits below the point, truncated (2^-288 and the
+// window's 2^-298).
+void reduce_Winkel_Bruch(double x, int &k, std::uint32_t *bruch, bool &negativ) {
+    std::uint32_t p[Glieder];
+    int s, quadrant;
+    form_Bruch(x, p, s, quadrant, negativ);
+    for (int i = 0; i < 9; ++i) bruch[i] = static_cast<std::uint32_t>(lies_Bits(p, s - 288 + 32 * i, 32));
+    if (x < 0) {
+        negativ = !negativ;
         quadrant = -quadrant;
     }
     k = quadrant & 3;

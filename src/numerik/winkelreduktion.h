@@ -3,6 +3,8 @@
 #ifndef KAVREX_NUMERIK_WINKELREDUKTION_H
 #define KAVREX_NUMERIK_WINKELREDUKTION_H
 
+#include <cstdint>
+
 #include "portabel_tafeln.h"
 #include "zweifach.h"
 
@@ -36,8 +38,12 @@ inline void reduce_Winkel(double x, int &k, Zweifach &r) {
 }
 
 // Payne and Hanek's for every finite |x| > pi/4: x 2/pi from the bits of
-// 2/pi in integer arithmetic, exact to 2^-200; r to within 2^-103 of |r|.
+// 2/pi in integer arithmetic, exact to 2^-298; r to within 2^-103 of |r|.
 void reduce_Winkel_Genau(double x, int &k, Zweifach &r);
+
+// The same to 2^-287: |x 2/pi - k| (k modulo 4) as bruch[0..8] 2^-288, least
+// significant word first, and its sign.
+void reduce_Winkel_Bruch(double x, int &k, std::uint32_t *bruch, bool &negativ);
 
 }  // namespace portabel
 

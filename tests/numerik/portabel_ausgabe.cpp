@@ -4,6 +4,8 @@
 //             prints the function's result, the fast path's (or "-" where
 //             its rounding test does not decide), the precise path's and
 //             whether its test decided (1 or 0);
+//   (with the argument "exakt", also the fixed-point path's and whether
+//   it decided);
 //   such F X N  prints the bits of those of the N doubles from X upward
 //             where the fast path does not decide: arguments near a
 //             midpoint, for the precise path.
@@ -22,14 +24,15 @@ struct Funktion {
     double (*oeffentlich)(double);
     bool (*schnell)(double, double &);
     double (*genau)(double, bool &);
+    double (*exakt)(double, bool &);
 };
 
 const Funktion Funktionen[] = {
-    {"cos", cos_Portabel, portabel::try_Kosinus, portabel::form_Kosinus_Genau},
-    {"sin", sin_Portabel, portabel::try_Sinus, portabel::form_Sinus_Genau},
-    {"log", log_Portabel, portabel::try_Logarithmus, portabel::form_Logarithmus_Genau},
-    {"exp", exp_Portabel, portabel::try_Exponential, portabel::form_Exponential_Genau},
-    {"acos", acos_Portabel, portabel::try_Arkuskosinus, portabel::form_Arkuskosinus_Genau},
+    {"cos", cos_Portabel, portabel::try_Kosinus, portabel::form_Kosinus_Genau, portabel::form_Kosinus_Exakt},
+    {"sin", sin_Portabel, portabel::try_Sinus, portabel::form_Sinus_Genau, portabel::form_Sinus_Exakt},
+    {"log", log_Portabel, portabel::try_Logarithmus, portabel::form_Logarithmus_Genau, portabel::form_Logarithmus_Exakt},
+    {"exp", exp_Portabel, portabel::try_Exponential, portabel::form_Exponential_Genau, portabel::form_Exponential_Exakt},
+    {"acos", acos_Portabel, portabel::try_Arkuskosinus, portabel::form_Arkuskosinus_Genau, portabel::form_Arkuskosinus_Exakt},
 };
 
 const Funktion *find_Funktion(const char *name) {
@@ -52,7 +55,10 @@ double form_Double(std::uint64_t u) {
 
 }  // namespace
 
-int main() {
+// With the argument "exakt" each line also has the fixed-point path's
+// result and whether it decided.
+int main(int argc, char **argv) {
+    const bool mit_Exakt = argc > 1 && std::strcmp(argv[1], "exakt") == 0;
     char wort[16], name[16];
     std::uint64_t bits, anzahl;
     while (std::scanf("%15s", wort) == 1) {
@@ -75,12 +81,18 @@ int main() {
         const bool sicher = f->schnell(x, schnell);
         bool entschieden;
         const double genau = f->genau(x, entschieden);
+        const bool exakt = mit_Exakt;
         std::printf("%016" PRIx64 " ", form_Bits(f->oeffentlich(x)));
         if (sicher)
             std::printf("%016" PRIx64, form_Bits(schnell));
         else
             std::printf("-");
-        std::printf(" %016" PRIx64 " %d\n", form_Bits(genau), entschieden ? 1 : 0);
+        std::printf(" %016" PRIx64 " %d", form_Bits(genau), entschieden ? 1 : 0);
+        if (exakt) {
+            const double e = f->exakt(x, entschieden);
+            std::printf(" %016" PRIx64 " %d", form_Bits(e), entschieden ? 1 : 0);
+        }
+        std::printf("\n");
     }
     return 0;
 }

@@ -159,6 +159,12 @@ def erzeuge():
         w("    " + zeile(zweifach(1 / mpf(n)) if n else (0.0, 0.0)) + ",")
     w("};")
     w("")
+    w("// pi/2, pi and ln2 in fixed point: sum of w[i] 2^(32 i - 288), truncated.")
+    for name, wert in (("Fest_halbpi", pi / 2), ("Fest_pi", pi), ("Fest_ln2", ln2)):
+        n = int(mpmath.floor(wert * mpf(2) ** 288))
+        worte = [(n >> (32 * i)) & 0xFFFFFFFF for i in range(10)]
+        w("inline constexpr std::uint32_t %s[10] = {%s};" % (name, ", ".join("0x%08Xu" % x for x in worte)))
+    w("")
     w("}  // namespace portabel")
     w("")
     w("#endif")

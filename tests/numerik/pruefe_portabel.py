@@ -6,8 +6,9 @@
 PROGRAMM is portabel_ausgabe, TAFELN the checked-in
 src/numerik/portabel_tafeln.h, which must be what portabel_tafeln.py writes.
 For every argument of the samples below, the function's result must be the
-correctly rounded value, the fast path's (where its rounding test decides)
-and the precise path's (for every argument) too; the share of arguments
+correctly rounded value, the fast path's (where its rounding test decides),
+the precise path's (where its test decides) and the fixed-point path's (for
+every argument, decided) too; the share of arguments
 that need the precise path is printed, and the share where the platform's
 function (Python's math, the C run-time's) is not correctly rounded.
 """
@@ -77,7 +78,7 @@ def referenz(name, x):
 
 
 def frage(programm, zeilen):
-    ergebnis = subprocess.run([programm], input="".join(zeilen), capture_output=True, text=True, check=True)
+    ergebnis = subprocess.run([programm, "exakt"], input="".join(zeilen), capture_output=True, text=True, check=True)
     return ergebnis.stdout.split("\n")
 
 
@@ -187,7 +188,7 @@ def pruefe_Sonderwerte(programm):
     aus = frage(programm, ["%s %016x\n" % (f, bits(x)) for f, x, _ in faelle])
     gut = True
     for (f, x, erwartet), zeile in zip(faelle, aus):
-        for wort in zeile.split()[:3]:
+        for wort in zeile.split()[:3] + zeile.split()[4:5]:
             if wort == "-":
                 continue
             y = double(int(wort, 16))
@@ -204,7 +205,7 @@ def pruefe(programm, titel, name, argumente, plattform):
     langsam = unentschieden = anders = 0
     groesster = mpf(0)
     for x, zeile in zip(argumente, aus):
-        oeffentlich, schnell, genau, entschieden = zeile.split()
+        oeffentlich, schnell, genau, entschieden, exakt, exakt_entschieden = zeile.split()
         v = referenz(name, x)
         if v is None:
             continue
@@ -222,6 +223,9 @@ def pruefe(programm, titel, name, argumente, plattform):
             fehler.append("%s(%r) = %016x, correctly rounded %016x" % (name, x, y, soll))
         if int(genau, 16) != soll and entschieden == "1":
             fehler.append("%s(%r): precise path %s, correctly rounded %016x" % (name, x, genau, soll))
+        if int(exakt, 16) != soll or exakt_entschieden != "1":
+            fehler.append("%s(%r): fixed-point path %s (decided %s), correctly rounded %016x"
+                          % (name, x, exakt, exakt_entschieden, soll))
         w = double(y)
         if math.isfinite(w):
             groesster = max(groesster, abs(mpf(w) - v) / ulp(v))

@@ -11,6 +11,7 @@
 
 #include "hilfen/kernpfade.h"
 #include "numerik/portabel.h"
+#include "numerik/portabel_pfade.h"
 #include "numerik/pruefsumme.h"
 
 namespace {
@@ -110,6 +111,36 @@ TEST(Portabel, GivesTheSameBitsOnEveryTarget) {
         {"acos", acos_Portabel, 0x36ED34BEu},
     };
     for (const Digest &e : d) EXPECT_EQ(form_Digest(e.f), e.erwartet) << e.name;
+}
+
+// The precise and the fixed-point paths, taken where the fast one cannot
+// decide, give the same correctly rounded double wherever they decide, on
+// every target (here on a sample of the digest's arguments).
+TEST(Portabel, ItsPathsAgreeWhereTheyDecide) {
+    struct Pfade {
+        Funktion f;
+        double (*genau)(double, bool &);
+        double (*exakt)(double, bool &);
+    };
+    const Pfade pfade[] = {
+        {cos_Portabel, portabel::form_Kosinus_Genau, portabel::form_Kosinus_Exakt},
+        {sin_Portabel, portabel::form_Sinus_Genau, portabel::form_Sinus_Exakt},
+        {exp_Portabel, portabel::form_Exponential_Genau, portabel::form_Exponential_Exakt},
+        {log_Portabel, portabel::form_Logarithmus_Genau, portabel::form_Logarithmus_Exakt},
+        {acos_Portabel, portabel::form_Arkuskosinus_Genau, portabel::form_Arkuskosinus_Exakt},
+    };
+    for (const Pfade &p : pfade) {
+        const std::vector<double> a = argumente(p.f);
+        for (std::size_t i = 0; i < a.size(); i += 97) {
+            bool genau_entschieden, exakt_entschieden;
+            const double y = p.f(a[i]), g = p.genau(a[i], genau_entschieden), e = p.exakt(a[i], exakt_entschieden);
+            ASSERT_TRUE(exakt_entschieden) << a[i];
+            ASSERT_EQ(bits(e), bits(y)) << a[i];
+            if (genau_entschieden) {
+                ASSERT_EQ(bits(g), bits(y)) << a[i];
+            }
+        }
+    }
 }
 
 TEST(Portabel, GivesTheSpecialValues) {
