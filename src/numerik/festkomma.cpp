@@ -32,7 +32,9 @@ void sub_Betrag(const Fest &a, const Fest &b, Fest &c) {
 }
 
 // Bit i of the magnitude.
-int lies_Bit(const Fest &a, int i) { return i < 0 ? 0 : static_cast<int>((a.w[i >> 5] >> (i & 31)) & 1u); }
+int lies_Bit(const Fest &a, int i) {
+    return i < 0 || i >= 32 * Festworte ? 0 : static_cast<int>((a.w[i >> 5] >> (i & 31)) & 1u);
+}
 
 int find_Hoechstes(const Fest &a) {
     for (int i = Festworte - 1; i >= 0; --i)
