@@ -1,7 +1,8 @@
 // Runs in threads, through the exported functions: the time of a
-// generation on the default run and on an object (the same seeded loop, so
-// both compute the same generations), and the throughput of K threads, each
-// stepping an object of its own, against one thread.
+// generation on the default run, on an object (the same seeded loop, so
+// both compute the same generations) and on an object that computes the
+// portable way, and the throughput of K threads, each stepping an object of
+// its own, against one thread.
 //   kavrex-bench-laeufe N [measurements]
 // Prints medians of the measurements.  Every thread does the work one
 // thread does alone, so K threads ideally take as long as one: the
@@ -114,20 +115,27 @@ int main(int argc, char **argv) {
         return 2;
     }
     KavrexLauf *lauf = new_Lauf();
-    if (lauf == nullptr) verlange(0, "new_Lauf");
-    // Default run and object in turn, so that both see the machine alike.
-    std::vector<double> standard, objekt;
-    arbeite({n, nullptr, 1000u});
+    KavrexLauf *portabel = new_Lauf();
+    if (lauf == nullptr || portabel == nullptr) verlange(0, "new_Lauf");
+    verlange(set_Rechenweise_r(portabel, KAVREX_PORTABEL), "set_Rechenweise_r");
+    // Default run, object and portable object in turn, so that all see the
+    // machine alike.
+    std::vector<double> schritte[3];
+    KavrexLauf *const ziele[3] = {nullptr, lauf, portabel};
+    for (KavrexLauf *ziel : ziele) arbeite({n, ziel, 1000u});
     for (int i = 0; i < messungen; ++i)
-        for (KavrexLauf *ziel : {static_cast<KavrexLauf *>(nullptr), lauf}) {
+        for (int z = 0; z < 3; ++z) {
             const auto start = std::chrono::steady_clock::now();
-            arbeite({n, ziel, 1000u});
+            arbeite({n, ziele[z], 1000u});
             const std::chrono::duration<double, std::micro> zeit = std::chrono::steady_clock::now() - start;
-            (ziel == nullptr ? standard : objekt).push_back(zeit.count() / generationen_gesamt(n));
+            schritte[z].push_back(zeit.count() / generationen_gesamt(n));
         }
     free_Lauf(lauf);
-    const double s = median(standard), o = median(objekt);
-    std::printf("N=%d default run %.4f us/generation, object %.4f us/generation (%.3fx)\n", n, s, o, o / s);
+    free_Lauf(portabel);
+    const double s = median(schritte[0]), o = median(schritte[1]), p = median(schritte[2]);
+    std::printf("N=%d default run %.4f us/generation, object %.4f us/generation (%.3fx), portable object %.4f "
+                "us/generation (%.3fx the object)\n",
+                n, s, o, o / s, p, p / o);
     std::vector<double> eins;
     for (int i = 0; i < messungen; ++i) eins.push_back(miss_Faeden(n, 1));
     const double t1 = median(eins);

@@ -75,6 +75,8 @@ static struct {
     Ruf_Lauf_Start set_Startwerte_r;
     Ruf_Laden load_Lauf;
     Ruf_Sichern save_Lauf;
+    Ruf_Lauf_int get_Rechenweise_r;
+    Ruf_Lauf_mit_int set_Rechenweise_r;
 } S;
 
 static int fehler = 0;
@@ -247,6 +249,8 @@ static void pruefe_Nullobjekt(void) {
     pruefe(GEPRUEFT(S.set_Startwerte_r(NULL, start, lower, upper, NULL, spread, NULL, N)) == 0,
            "set_Startwerte_r(NULL)");
     pruefe(GEPRUEFT(S.save_Lauf(NULL, NULL, 0)) == 0, "save_Lauf(NULL)");
+    pruefe(GEPRUEFT(S.set_Rechenweise_r(NULL, KAVREX_PORTABEL)) == 0, "set_Rechenweise_r(NULL)");
+    pruefe(GEPRUEFT(S.get_Rechenweise_r(NULL)) == 0, "get_Rechenweise_r(NULL)");
     pruefe(GEPRUEFT(S.load_Lauf(NULL, records, 64)) == 0, "load_Lauf(NULL)");
     GEPRUEFT_LEER(S.freeDll_r(NULL));
     GEPRUEFT_LEER(S.free_Lauf(NULL));
@@ -303,6 +307,8 @@ int main(void) {
     LADE(new_Lauf);
     LADE(load_Lauf);
     LADE(save_Lauf);
+    LADE(get_Rechenweise_r);
+    LADE(set_Rechenweise_r);
     LADE(set_AnzahlMaximaleNachkommen_r);
     LADE(set_BesteNachkommen_r);
     LADE(set_Saatwert_r);
@@ -383,6 +389,10 @@ int main(void) {
                    "the loaded run saves other bytes");
             pruefe(GEPRUEFT(S.load_Lauf(zweiter, zustand, groesse)) == 0, "a load into an active run was accepted");
         }
+        /* The way of computing: refused during the run, set without one. */
+        pruefe(GEPRUEFT(S.get_Rechenweise_r(lauf)) == KAVREX_PLATTFORM &&
+                   GEPRUEFT(S.set_Rechenweise_r(lauf, KAVREX_PORTABEL)) == 0,
+               "the way of computing of an active run");
         GEPRUEFT_LEER(S.free_Lauf(zweiter));
         GEPRUEFT_LEER(S.freeDll_r(lauf));
         pruefe(GEPRUEFT(S.get_Nachkommen_r(lauf, NULL)) == 0, "get_Nachkommen_r after freeDll_r");
