@@ -164,9 +164,7 @@ class Optimizer:
         # that a popsize too large for memory fails without leaving a run.
         records = (_library.Nachkommen * count)()
         lib = _library.library()
-        lauf = lib.new_Lauf()
-        if not lauf:
-            raise RefusedError("the library could not allocate a run object (out of memory)")
+        lauf = _new_run_object(lib)
         try:
             lib.set_AnzahlMaximaleNachkommen_r(lauf, count)
             lib.set_Saatwert_r(lauf, seed)
@@ -402,9 +400,7 @@ class Optimizer:
                                   " (%s)" % (what, e)) from None
         records = (_library.Nachkommen * count)()
         lib = _library.library()
-        lauf = lib.new_Lauf()
-        if not lauf:
-            raise RefusedError("the library could not allocate a run object (out of memory)")
+        lauf = _new_run_object(lib)
         try:
             if not lib.load_Lauf(lauf, run, len(run)) or lib.get_Saatwert_r(lauf) != seed:
                 raise CheckpointError(
@@ -497,6 +493,12 @@ class Optimizer:
 
 _ADDRESS = ctypes.c_size_t
 
+
+def _new_run_object(lib: Any) -> int:
+    lauf = lib.new_Lauf()
+    if not lauf:
+        raise RefusedError("the library could not allocate a run object (out of memory)")
+    return lauf
 
 
 def _unpickle(data: bytes) -> Optimizer:
