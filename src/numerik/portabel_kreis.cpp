@@ -319,7 +319,13 @@ KAVREX_AVXKERN void form_Kosinusreihe_AVX(const double *t, double *ergebnis, std
     form_Kosinusreihe<Paket_4, Bits_4>(t, ergebnis, anzahl);
 }
 KAVREX_AVX512KERN void form_Kosinusreihe_AVX512(const double *t, double *ergebnis, std::ptrdiff_t anzahl) {
+#  if defined(__i386__)
+    // 32-bit code has eight vector registers: eight lanes spill more than
+    // they gain, four are faster (and, lane by lane, the same operations).
+    form_Kosinusreihe<Paket_4, Bits_4>(t, ergebnis, anzahl);
+#  else
     form_Kosinusreihe<Paket_8, Bits_8>(t, ergebnis, anzahl);
+#  endif
 }
 #endif
 
