@@ -326,8 +326,9 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert(void);
  * replayed.  (The default run reads the clock alone, as it always has.)
  *
  * An object without a run holds only its record: 352 bytes on 64-bit
- * targets, 224 on 32-bit ones.  A run adds its storage at set_Startwerte_r
- * and releases it at freeDll_r or free_Lauf.
+ * targets, 224 on 32-bit ones, in whole cache lines of its own (so that
+ * runs on different threads never share one).  A run adds its storage at
+ * set_Startwerte_r and releases it at freeDll_r or free_Lauf.
  * ------------------------------------------------------------------- */
 
 /* The opaque run object. */

@@ -243,13 +243,21 @@ void end_Lauf(Strategiezustand &z) {
     z.Lauf_aktiv = 0;
 }
 
+namespace {
+// Objects made one after another lie side by side; each record is written
+// at every step of its run, so two runs on two threads would share the
+// cache line between them.  Each gets whole lines of its own.
+const std::size_t Zeilenbreite = 64;
+}  // namespace
+
 KavrexLauf *alloc_Lauf() {
-    void *block = alloc_Speicher(1, sizeof(KavrexLauf));
+    const std::size_t zeilen = (sizeof(KavrexLauf) + Zeilenbreite - 1) / Zeilenbreite;
+    void *block = alloc_Speicher_ausgerichtet(zeilen, Zeilenbreite);
     return block != nullptr ? new (block) KavrexLauf{} : nullptr;
 }
 
 void release_Lauf(KavrexLauf *lauf) {
     if (lauf == nullptr) return;
     end_Lauf(lauf->Zustand);
-    free_Speicher(lauf);  // the record owns nothing beyond its run
+    free_Speicher_ausgerichtet(lauf);  // the record owns nothing beyond its run
 }
