@@ -60,12 +60,12 @@ def find_plot_imports(paket):
 
 
 def find_debian_paket(modul):
-    spec = importlib.util.find_spec(modul)
-    if spec is not None and spec.origin and os.path.isabs(spec.origin):
-        aus = subprocess.run(["dpkg", "-S", os.path.realpath(spec.origin)],
+    fund = importlib.util.find_spec(modul)
+    if fund is not None and fund.origin and os.path.isabs(fund.origin):
+        aus = subprocess.run(["dpkg", "-S", os.path.realpath(fund.origin)],
                              capture_output=True, text=True)
         if aus.returncode == 0:
-            return aus.stdout.split(":")[0], "dpkg -S " + spec.origin
+            return aus.stdout.split(":")[0], "dpkg -S " + fund.origin
     return "python3-" + modul.lower(), "not installed here: Debian's name"
 
 
