@@ -22,7 +22,7 @@ const std::uint32_t Formatversion = 1;
 // Magic, version, total length, N, lambda.
 const std::uint64_t Kopfbytes = 8 + 4 * 4;
 // Offspring setting, generation, generator, seed, seed pending and pending
-// seed, arithmetic mode; the step size.
+// seed, the way of computing; the step size.
 const std::uint64_t Festbytes = 7 * 4 + 8;
 const std::uint64_t Pruefbytes = 4;
 // The N-vectors in the order they are written.
@@ -73,8 +73,8 @@ void put_Werte(Schreiber &s, const double *werte, std::uint64_t count) {
     for (std::uint64_t i = 0; i < count; ++i) put_f64(s, werte[i]);
 }
 
-// The reader never passes the end it was given: every read is checked
-// against the length, which the header's sizes were matched with first.
+// The reader checks no single read: the length given was matched with the
+// header's N and lambda before the body is read, so every read lies inside.
 struct Leser {
     const unsigned char *p;
 };
