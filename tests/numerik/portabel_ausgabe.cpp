@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "hilfen/bits.h"
 #include "numerik/portabel.h"
 #include "numerik/portabel_pfade.h"
 
@@ -41,18 +42,6 @@ const Funktion *find_Funktion(const char *name) {
     return nullptr;
 }
 
-std::uint64_t form_Bits(double x) {
-    std::uint64_t u;
-    std::memcpy(&u, &x, sizeof u);
-    return u;
-}
-
-double form_Double(std::uint64_t u) {
-    double x;
-    std::memcpy(&x, &u, sizeof x);
-    return x;
-}
-
 }  // namespace
 
 // With the argument "exakt" each line also has the fixed-point path's
@@ -68,7 +57,7 @@ int main(int argc, char **argv) {
             if (!f) return 2;
             for (std::uint64_t i = 0; i < anzahl; ++i) {
                 double w;
-                if (!f->schnell(form_Double(bits + i), w)) std::printf("%016" PRIx64 "\n", bits + i);
+                if (!f->schnell(aus_Bits(bits + i), w)) std::printf("%016" PRIx64 "\n", bits + i);
             }
             std::printf("ende\n");
             continue;
@@ -76,21 +65,21 @@ int main(int argc, char **argv) {
         if (std::scanf("%" SCNx64, &bits) != 1) return 2;
         const Funktion *f = find_Funktion(wort);
         if (!f) return 2;
-        const double x = form_Double(bits);
+        const double x = aus_Bits(bits);
         double schnell;
         const bool sicher = f->schnell(x, schnell);
         bool entschieden;
         const double genau = f->genau(x, entschieden);
         const bool exakt = mit_Exakt;
-        std::printf("%016" PRIx64 " ", form_Bits(f->oeffentlich(x)));
+        std::printf("%016" PRIx64 " ", als_Bits(f->oeffentlich(x)));
         if (sicher)
-            std::printf("%016" PRIx64, form_Bits(schnell));
+            std::printf("%016" PRIx64, als_Bits(schnell));
         else
             std::printf("-");
-        std::printf(" %016" PRIx64 " %d", form_Bits(genau), entschieden ? 1 : 0);
+        std::printf(" %016" PRIx64 " %d", als_Bits(genau), entschieden ? 1 : 0);
         if (exakt) {
             const double e = f->exakt(x, entschieden);
-            std::printf(" %016" PRIx64 " %d", form_Bits(e), entschieden ? 1 : 0);
+            std::printf(" %016" PRIx64 " %d", als_Bits(e), entschieden ? 1 : 0);
         }
         std::printf("\n");
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "hilfen/bits.h"
 #include "hilfen/kernpfade.h"
 #include "numerik/portabel.h"
 #include "numerik/portabel_pfade.h"
@@ -16,17 +17,6 @@
 
 namespace {
 
-std::uint64_t bits(double x) {
-    std::uint64_t u;
-    std::memcpy(&u, &x, sizeof u);
-    return u;
-}
-
-double aus_Bits(std::uint64_t u) {
-    double x;
-    std::memcpy(&x, &u, sizeof x);
-    return x;
-}
 
 // A generator of its own (splitmix64), and uniform doubles formed from its
 // bits by exact operations, so that every target draws the same arguments.
@@ -66,7 +56,7 @@ std::vector<double> argumente(Funktion f) {
         for (int i = 0; i < 2000; ++i) a.push_back(z.gleich(-0x1p20, 0x1p20));
         for (int k = 1; k < 2000; ++k) {
             const double x = k * (pi / 2);
-            for (int d = -2; d <= 2; ++d) a.push_back(aus_Bits(bits(x) + static_cast<std::uint64_t>(d)));
+            for (int d = -2; d <= 2; ++d) a.push_back(aus_Bits(als_Bits(x) + static_cast<std::uint64_t>(d)));
         }
         a.push_back(0x1.6ac6d01b16f7fp+849);  // 6381956970095103 2^797, nearest to a multiple of pi/2
         for (int r = 0; r < 32768; r += 7) a.push_back(2.0 * pi * (r / 32768.0));
@@ -84,14 +74,14 @@ std::vector<double> argumente(Funktion f) {
         for (int i = 0; i < 500; ++i) a.push_back(aus_Bits(z.next() >> 12));  // subnormal
     } else {
         for (int i = 0; i < 20000; ++i) a.push_back(z.gleich(-1.0, 1.0));
-        for (int k = 0; k < 300; ++k) a.push_back(aus_Bits(bits(1.0) - static_cast<std::uint64_t>(k)));
+        for (int k = 0; k < 300; ++k) a.push_back(aus_Bits(als_Bits(1.0) - static_cast<std::uint64_t>(k)));
     }
     return a;
 }
 
 std::uint32_t form_Digest(Funktion f) {
     std::vector<std::uint64_t> b;
-    for (double x : argumente(f)) b.push_back(bits(f(x)));
+    for (double x : argumente(f)) b.push_back(als_Bits(f(x)));
     return form_Pruefsumme(reinterpret_cast<const unsigned char *>(b.data()), b.size() * sizeof b[0]);
 }
 
@@ -135,9 +125,9 @@ TEST(Portabel, ItsPathsAgreeWhereTheyDecide) {
             bool genau_entschieden, exakt_entschieden;
             const double y = p.f(a[i]), g = p.genau(a[i], genau_entschieden), e = p.exakt(a[i], exakt_entschieden);
             ASSERT_TRUE(exakt_entschieden) << a[i];
-            ASSERT_EQ(bits(e), bits(y)) << a[i];
+            ASSERT_EQ(als_Bits(e), als_Bits(y)) << a[i];
             if (genau_entschieden) {
-                ASSERT_EQ(bits(g), bits(y)) << a[i];
+                ASSERT_EQ(als_Bits(g), als_Bits(y)) << a[i];
             }
         }
     }
@@ -167,7 +157,7 @@ TEST(Portabel, GivesTheSpecialValues) {
         if (c.y != c.y)
             EXPECT_NE(y, y) << c.x;
         else
-            EXPECT_EQ(bits(y), bits(c.y)) << c.x << " gave " << y;
+            EXPECT_EQ(als_Bits(y), als_Bits(c.y)) << c.x << " gave " << y;
     }
 }
 
@@ -188,7 +178,7 @@ TEST(Portabel, BatchCosineIsTheScalarOneInEveryKernelSet) {
             std::vector<double> c(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(anzahl));
             form_Kosinus_Portabel(c.data(), c.data(), static_cast<std::ptrdiff_t>(anzahl));
             for (std::size_t i = 0; i < anzahl; ++i)
-                ASSERT_EQ(bits(c[i]), bits(einzeln[i])) << name_Kernpfad(pfad) << ", cos(" << t[i] << ")";
+                ASSERT_EQ(als_Bits(c[i]), als_Bits(einzeln[i])) << name_Kernpfad(pfad) << ", cos(" << t[i] << ")";
         }
     }
     force_Kernpfad(gewaehlt);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <vector>
 
+#include "hilfen/bits.h"
 #include "hilfen/exportlauf.h"
 #include "hilfen/laufdaten.h"
 #include "hilfen/zustandsbild.h"
@@ -49,11 +50,7 @@ int starte(Lauf &l, unsigned int seed) {
                             d.Reservewerte.data(), d.Startstreuung.data(), d.Parameterzeiger.data(), d.N());
 }
 
-void nimm(std::vector<std::uint64_t> &spur, double x) {
-    std::uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    spur.push_back(b);
-}
+void nimm(std::vector<std::uint64_t> &spur, double x) { spur.push_back(als_Bits(x)); }
 
 // Reads the generation (records and served rows), ranks it by the sum of
 // the candidate's coordinates and reports the ranking.

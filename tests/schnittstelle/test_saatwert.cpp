@@ -8,6 +8,7 @@
 #include <time.h>
 #include <vector>
 
+#include "hilfen/bits.h"
 #include "hilfen/exportlauf.h"
 #include "hilfen/laufdaten.h"
 #include "kavrex.h"
@@ -30,11 +31,7 @@ const int Generationen = 6;
 std::vector<std::uint64_t> lies_Lauf(int n) {
     std::vector<std::uint64_t> bits;
     std::vector<double> y(n), w(n);
-    auto nimm = [&bits](double x) {
-        std::uint64_t b;
-        std::memcpy(&b, &x, sizeof b);
-        bits.push_back(b);
-    };
+    auto nimm = [&bits](double x) { bits.push_back(als_Bits(x)); };
     for (int g = 0; g < Generationen; ++g) {
         int beste = 0;
         double q_beste = 0;

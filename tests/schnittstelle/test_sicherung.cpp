@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hilfen/bits.h"
 #include "hilfen/laufdaten.h"
 #include "hilfen/sicherungsdaten.h"
 #include "kavrex.h"
@@ -43,11 +44,7 @@ Bytes speichere(const KavrexLauf *lauf) {
 // bits.
 std::vector<std::uint64_t> schreite(KavrexLauf *lauf, int n, int lambda, int g, Rangfolge art) {
     std::vector<std::uint64_t> spur;
-    auto nimm = [&spur](double x) {
-        std::uint64_t b;
-        std::memcpy(&b, &x, sizeof b);
-        spur.push_back(b);
-    };
+    auto nimm = [&spur](double x) { spur.push_back(als_Bits(x)); };
     std::vector<Nachkommen> s(static_cast<std::size_t>(lambda));
     for (int i = 0; i < g; ++i) {
         EXPECT_EQ(get_Nachkommen_r(lauf, s.data()), 1);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "hilfen/bits.h"
 #include "hilfen/laufdaten.h"
 #include "kavrex.h"
 
@@ -34,10 +35,8 @@ const char *const Ziele[] = {"linux", "win32", "win64"};
 const int N = 4, Lambda = 6, Vorher = 20, Danach = 10;
 
 std::string bits(double x) {
-    std::uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(b));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(als_Bits(x)));
     return text;
 }
 

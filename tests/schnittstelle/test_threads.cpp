@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "hilfen/bits.h"
 #include "hilfen/laufdaten.h"
 #include "kavrex.h"
 
@@ -36,11 +37,7 @@ struct Spur {
     int verweigert = 0;
 };
 
-void nimm(Spur &s, double x) {
-    std::uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    s.bits.push_back(b);
-}
+void nimm(Spur &s, double x) { s.bits.push_back(als_Bits(x)); }
 
 void pruefe(Spur &s, int ergebnis) {
     if (ergebnis != 1) ++s.verweigert;
