@@ -385,13 +385,16 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
  * little-endian throughout, u32 and i32 in 4 bytes, doubles as the 8 bytes
  * of their IEEE bits, no padding.
  *   offset 0   8 bytes  "KAVRLAUF"
- *          8   u32      format version, 1
+ *          8   u32      format version, 2 (states of version 1, whose only
+ *                       difference is that the seed for the next start may
+ *                       hold a stale value where none is set, load too)
  *         12   u32      total length in bytes, the CRC included
  *         16   u32      N
  *         20   u32      lambda
  *         24   i32      the offspring count setting; i32 generation number;
  *                       u32 generator state; u32 seed; i32 1 when a seed is
- *                       set for the next start, else 0; u32 that seed;
+ *                       set for the next start, else 0; u32 that seed,
+ *                       0 when none is set;
  *                       u32 the way of computing (KAVREX_PLATTFORM 0 or
  *                       KAVREX_PORTABEL 1)
  *         52   double   the step size

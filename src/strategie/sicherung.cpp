@@ -17,7 +17,10 @@ namespace {
 
 // "KAVRLAUF": the first bytes of every saved run.
 const unsigned char Kennung[8] = {'K', 'A', 'V', 'R', 'L', 'A', 'U', 'F'};
-const std::uint32_t Formatversion = 1;
+// Version 2 writes the seed for the next start as 0 when none is set, so
+// that equal runs save equal bytes; version 1 states still load.
+const std::uint32_t Formatversion = 2;
+const std::uint32_t Formatversion_alt = 1;
 
 // Magic, version, total length, N, lambda.
 const std::uint64_t Kopfbytes = 8 + 4 * 4;
@@ -213,7 +216,7 @@ bool check_Inhalt(const S &z) {
 
 // Reads the body into z, whose storage for N and lambda is allocated; y and
 // w hold lambda x N doubles each.
-bool read_Inhalt(S &z, Leser &l, double *y, double *w) {
+bool read_Inhalt(S &z, Leser &l, double *y, double *w, std::uint32_t version) {
     const int n = z.AnzahlParameter;
     const int lambda = z.AnzahlNachkommen;
     z.AnzahlMaximaleNachkommen = als_int(get_u32(l));
@@ -222,10 +225,13 @@ bool read_Inhalt(S &z, Leser &l, double *y, double *w) {
     z.Saatwert = get_u32(l);
     z.Saatwert_vorgegeben = als_int(get_u32(l));
     z.Saatwert_Vorgabe = get_u32(l);
+    // Version 1 kept a stale seed there, which no run uses.
+    bool gut = z.Saatwert_vorgegeben != 0 || z.Saatwert_Vorgabe == 0 || version == Formatversion_alt;
+    if (z.Saatwert_vorgegeben == 0) z.Saatwert_Vorgabe = 0;
     const std::uint32_t weise = get_u32(l);
     z.Weise = weise == Rechenweise_Portabel ? Rechenweise_Portabel : Rechenweise_Plattform;
     z.Schrittweite = get_f64(l);
-    bool gut = weise == Rechenweise_Plattform || weise == Rechenweise_Portabel;
+    gut = (weise == Rechenweise_Plattform || weise == Rechenweise_Portabel) && gut;
     for (Vektor S::*v : Gesicherte_Vektoren) gut = get_Werte(l, z.*v, n, v != &S::Reservewerte) && gut;
     const std::uint64_t quadrat = static_cast<std::uint64_t>(n) * n;
     gut = get_Werte(l, z.Kovarianz, quadrat, true) && gut;
@@ -264,7 +270,7 @@ void write_Sicherung(const Strategiezustand &z, unsigned char *bytes) {
     put_u32(s, z.Zufall);
     put_u32(s, z.Saatwert);
     put_u32(s, als_u32(z.Saatwert_vorgegeben));
-    put_u32(s, z.Saatwert_Vorgabe);
+    put_u32(s, z.Saatwert_vorgegeben != 0 ? z.Saatwert_Vorgabe : 0);
     put_u32(s, static_cast<std::uint32_t>(z.Weise));
     put_f64(s, z.Schrittweite);
     for (Vektor S::*v : Gesicherte_Vektoren) put_Werte(s, z.*v, static_cast<std::uint64_t>(n));
@@ -284,7 +290,8 @@ bool read_Sicherung(Strategiezustand &z, const unsigned char *bytes, std::size_t
     if (z.Lauf_aktiv != 0 || bytes == nullptr || count < Kopfbytes + Festbytes + Pruefbytes) return false;
     if (std::memcmp(bytes, Kennung, sizeof Kennung) != 0) return false;
     Leser l{bytes + sizeof Kennung};
-    if (get_u32(l) != Formatversion) return false;
+    const std::uint32_t version = get_u32(l);
+    if (version != Formatversion && version != Formatversion_alt) return false;
     const std::uint32_t laenge = get_u32(l);
     const std::uint32_t n = get_u32(l);
     const std::uint32_t lambda = get_u32(l);
@@ -301,7 +308,7 @@ bool read_Sicherung(Strategiezustand &z, const unsigned char *bytes, std::size_t
     double *w = static_cast<double *>(alloc_Speicher(kinder, sizeof(double)));
     const bool gelesen = y != nullptr && w != nullptr &&
                          alloc_Laufspeicher(neu, static_cast<int>(n), static_cast<int>(lambda)) &&
-                         read_Inhalt(neu, l, y, w);
+                         read_Inhalt(neu, l, y, w, version);
     free_Speicher(y);
     free_Speicher(w);
     if (!gelesen) {

@@ -215,7 +215,9 @@ TEST_F(Beschaedigt, ContentNoRunCanHoldIsRefusedEvenWithAMatchingChecksum) {
         bool ganz;  // a u32 field, else a double
         double wert;
     } faelle[] = {
-        {"format version 2", 8, true, 2},
+        {"format version 0", 8, true, 0},
+        {"format version 3", 8, true, 3},
+        {"a seed for the next start where none is set", 44, true, 2026},
         {"N = 0", 16, true, 0},
         {"lambda = 3 (the sizes disagree)", 20, true, 3},
         {"generation 0", 28, true, 0},
@@ -263,6 +265,22 @@ TEST_F(Beschaedigt, ContentNoRunCanHoldIsRefusedEvenWithAMatchingChecksum) {
     setze_f64(kopie, vektoren + 24, nan);
     setze_Pruefsumme(kopie);
     EXPECT_EQ(load_Lauf(b, kopie.data(), static_cast<int>(kopie.size())), 1);
+}
+
+TEST_F(Beschaedigt, TheSeedForTheNextStartIsSavedOnlyWhileOneIsSet) {
+    // a's start took its set seed 3: none is set now, and its bytes are 0.
+    EXPECT_EQ(gut[40] | gut[41] | gut[42] | gut[43] | gut[44] | gut[45] | gut[46] | gut[47], 0);
+    set_Saatwert_r(a, 0x01020304u);
+    const Bytes gesetzt = speichere(a);
+    EXPECT_EQ(Bytes(gesetzt.begin() + 40, gesetzt.begin() + 48), (Bytes{1, 0, 0, 0, 4, 3, 2, 1}));
+    // Version 1 kept a stale seed there: such a state loads, and saves as
+    // version 2 with the stale seed gone.
+    Bytes alt = gut;
+    setze_u32(alt, 8, 1);
+    setze_u32(alt, 44, 77u);
+    setze_Pruefsumme(alt);
+    ASSERT_EQ(load_Lauf(b, alt.data(), static_cast<int>(alt.size())), 1);
+    EXPECT_EQ(speichere(b), gut);
 }
 
 TEST_F(Beschaedigt, AnAsymmetricCovarianceIsRefused) {
