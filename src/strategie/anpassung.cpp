@@ -12,6 +12,7 @@
 #include "numerik/algebra/zerlegung.h"
 #include "numerik/algebra/zufallsvorrat.h"
 #include "zustand.h"
+#include "numerik/genau/wurzel.h"
 
 namespace {
 
@@ -90,8 +91,8 @@ void update_Pfade(Strategiezustand &z, int n) {
     const double sigma = z.Schrittweite;
     for (int i = 0; i < n; ++i) {
         z.Pfad_c[i] = (1 - cc) * z.Pfad_c[i] +
-                      (m * std::sqrt(cc * (2 - cc)) / sigma) * (z.Mittel_y[i] - z.Mittel_y_alt[i]);
-        z.Pfad_sigma[i] = (1 - cs) * z.Pfad_sigma[i] + std::sqrt(cs * (2 - cs)) * m * z.Hilfsvektor_v[i];
+                      (m * form_Wurzel(cc * (2 - cc)) / sigma) * (z.Mittel_y[i] - z.Mittel_y_alt[i]);
+        z.Pfad_sigma[i] = (1 - cs) * z.Pfad_sigma[i] + form_Wurzel(cs * (2 - cs)) * m * z.Hilfsvektor_v[i];
     }
 }
 
@@ -106,7 +107,7 @@ void update_Kovarianz(Strategiezustand &z, int n) {
 void update_Schrittweite(Strategiezustand &z, int n) {
     double quadrate = 0.0;
     for (int i = 0; i < n; ++i) quadrate += z.Pfad_sigma[i] * z.Pfad_sigma[i];
-    const double laenge = std::sqrt(quadrate);
+    const double laenge = form_Wurzel(quadrate);
     const double chi = z.Erwartung_chiN;
     z.Schrittweite = z.Schrittweite * form_exp(z.Weise, ((laenge - chi) / chi) / z.Daempfung);
     if (z.Schrittweite >= Schrittweite_Obergrenze) z.Schrittweite = Schrittweite_Obergrenze;
@@ -126,7 +127,7 @@ void decompose_Kovarianz(Strategiezustand &z, int n) {
     // Rounding can leave a tiny negative eigenvalue of a covariance that is
     // positive semi-definite; its root is 0, not NaN.  (max keeps -0 and NaN
     // as they are, so this is the root of ew, or 0 where ew < 0.)
-    for (int i = 0; i < n; ++i) z.Eigenwurzeln[i] = std::sqrt(std::max(z.Diagonale_d[i], 0.0));
+    for (int i = 0; i < n; ++i) z.Eigenwurzeln[i] = form_Wurzel(std::max(z.Diagonale_d[i], 0.0));
     if (k != 0)
         for (int i = 0; i < n; ++i) z.Eigenwurzeln[i] = std::ldexp(z.Eigenwurzeln[i], k);
     std::swap(z.Eigenvektoren, z.Hilfsmatrix_Z);
