@@ -265,6 +265,11 @@ class Optimizer:
                     % (len(values), self._lambda)
                 )
             ranking = rank(values)
+            if self._lib.get_GenerationNummer_r(self._lauf) == _arguments.INT_MAX:
+                raise RefusedError(
+                    "tell at generation %d, the last one the library counts: the run cannot go"
+                    " on, but its state can still be read and saved" % _arguments.INT_MAX
+                )
             if not self._lib.set_BesteNachkommen_r(self._lauf, self._indices(*ranking),
                                                     self._lambda):
                 raise RefusedError("set_BesteNachkommen refused the ranking %r" % (ranking,))
