@@ -104,6 +104,7 @@ set(bedarf
   "test linux-tsan|clang-14 libclang-rt-14-dev"
   "test memcheck|valgrind python3"
   "test fuzz|clang-14 libclang-rt-14-dev"
+  "test debian-fresh|debootstrap lintian"
   "test debian|debhelper dpkg-dev dh-python fakeroot lintian cmake g++"
   "debian|debhelper dpkg-dev dh-python fakeroot lintian cmake make g++ python3"
   "debian-fresh|debootstrap debhelper dpkg-dev dh-python fakeroot lintian"
