@@ -106,7 +106,7 @@ set(bedarf
   "test fuzz|clang-14 libclang-rt-14-dev"
   "test debian-fresh|debootstrap lintian"
   "test debian|debhelper dpkg-dev dh-python fakeroot lintian cmake g++"
-  "debian|debhelper dpkg-dev dh-python fakeroot lintian cmake make g++ python3"
+  "debian|debhelper dpkg-dev dh-python help2man fakeroot lintian cmake make g++ python3"
   "debian-fresh|debootstrap debhelper dpkg-dev dh-python fakeroot lintian"
   "package|cmake g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest"
   "bench|cmake g++ libbenchmark-dev libeigen3-dev liblapacke-dev python3"
