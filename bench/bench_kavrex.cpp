@@ -231,10 +231,17 @@ void Stichprobe_Kavrex(benchmark::State &state) {
 
 #define KAVREX_GROESSEN_ZERLEGUNG ->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Arg(400)
 #define KAVREX_GROESSEN_SCHRITT ->Arg(2)->Arg(10)->Arg(30)->Arg(100)->Arg(200)
+// Beyond 400 rows the matrices no longer fit a core's caches: the library
+// against Eigen and LAPACK there, without the straightforward form, which
+// takes seconds a decomposition.
+#define KAVREX_GROESSEN_GROSS ->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(Zerlegung_Kavrex) KAVREX_GROESSEN_ZERLEGUNG;
+BENCHMARK(Zerlegung_Kavrex) KAVREX_GROESSEN_GROSS;
 BENCHMARK(Zerlegung_Referenz) KAVREX_GROESSEN_ZERLEGUNG;
 BENCHMARK(Zerlegung_Eigen) KAVREX_GROESSEN_ZERLEGUNG;
+BENCHMARK(Zerlegung_Eigen) KAVREX_GROESSEN_GROSS;
 BENCHMARK(Zerlegung_Lapacke) KAVREX_GROESSEN_ZERLEGUNG;
+BENCHMARK(Zerlegung_Lapacke) KAVREX_GROESSEN_GROSS;
 BENCHMARK(Schritt_Export) KAVREX_GROESSEN_SCHRITT;
 BENCHMARK(Schritt_Referenz) KAVREX_GROESSEN_SCHRITT;
 BENCHMARK(Stichprobe_Kavrex) KAVREX_GROESSEN_SCHRITT;

@@ -382,6 +382,97 @@ inline void rotate_Zeilen(double *zi, double *zi1, int n, double c, double s) {
     }
 }
 
+// From some hundred rows on, zt no longer fits a core's cache, and rotating
+// it a pair of rows at a time, sweep after sweep, waits on memory.  The sweeps'
+// rotations are then gathered in a list and applied block of columns by
+// block of columns: each block is copied into a panel that stays in cache,
+// takes every gathered rotation in the order they were made, and is copied
+// back.  Every element still gets the same rotations in the same order.
+//
+// The list: per sweep its lowest row m and its count of rotations, then
+// (c, s) of each, the first on rows m-1 and m, each next one a row higher.
+struct Drehliste {
+    double *anfang;  // the first sweep's record
+    double *frei;    // where the next record goes
+    double *ende;
+    double *tafel;   // the panel: n rows of Spaltenblock doubles
+    double *zt;
+    int n;
+};
+
+// One sweep on rows of the panel, B doubles to a register of the kernel
+// set: element by element the operations of rotate_Zeilen.  The row below
+// the current pair is carried from one rotation to the next in registers,
+// as rotate_Zeilen leaves it in memory; that makes a chain of dependent
+// products and sums from rotation to rotation, so a panel row is several
+// registers wide, whose chains are independent.
+template <int B>
+inline void rotate_Tafel(double *tafel, int m, int anzahl, const double *cs) {
+    typedef double Register
+        __attribute__((vector_size(B * sizeof(double)), aligned(sizeof(double)), may_alias));
+    constexpr int Je_Zeile = Spaltenblock / B;
+    static_assert(Spaltenblock % B == 0, "a panel row is whole registers");
+    Register *zeile = reinterpret_cast<Register *>(tafel) + static_cast<std::ptrdiff_t>(m) * Je_Zeile;
+    Register x[Je_Zeile];
+    for (int k = 0; k < Je_Zeile; ++k) x[k] = zeile[k];
+    for (int j = 0; j < anzahl; ++j) {
+        const double c = cs[2 * j], s = cs[2 * j + 1];
+        Register *oben = zeile - Je_Zeile;
+        for (int k = 0; k < Je_Zeile; ++k) {
+            const Register y = oben[k];
+            zeile[k] = s * y + c * x[k];
+            x[k] = c * y - s * x[k];
+        }
+        zeile = oben;
+    }
+    for (int k = 0; k < Je_Zeile; ++k) zeile[k] = x[k];
+}
+
+// Applies the gathered rotations to zt and empties the list.  Columns
+// beyond n in the last block are zeros in the panel and are not copied back.
+template <int B>
+inline void apply_Drehliste(Drehliste &liste) {
+    const int n = liste.n;
+    int oberste = n, unterste = -1;
+    for (const double *r = liste.anfang; r < liste.frei; r += 2 + 2 * static_cast<std::ptrdiff_t>(r[1])) {
+        const int m = static_cast<int>(r[0]);
+        oberste = std::min(oberste, m - static_cast<int>(r[1]));
+        unterste = std::max(unterste, m);
+    }
+    for (int k0 = 0; k0 < n && unterste >= 0; k0 += Spaltenblock) {
+        const int w = std::min(Spaltenblock, n - k0);
+        for (int i = oberste; i <= unterste; ++i) {
+            const double *z = get_Zeile(liste.zt, n, i) + k0;
+            double *t = liste.tafel + static_cast<std::ptrdiff_t>(i) * Spaltenblock;
+            for (int k = 0; k < Spaltenblock; ++k) t[k] = k < w ? z[k] : 0.0;
+        }
+        for (const double *r = liste.anfang; r < liste.frei; r += 2 + 2 * static_cast<std::ptrdiff_t>(r[1]))
+            rotate_Tafel<B>(liste.tafel, static_cast<int>(r[0]), static_cast<int>(r[1]), r + 2);
+        for (int i = oberste; i <= unterste; ++i)
+            std::copy(liste.tafel + static_cast<std::ptrdiff_t>(i) * Spaltenblock,
+                      liste.tafel + static_cast<std::ptrdiff_t>(i) * Spaltenblock + w, get_Zeile(liste.zt, n, i) + k0);
+    }
+    liste.frei = liste.anfang;
+}
+
+// Each set with the width of its registers.
+KAVREX_BASISKERN void apply_Drehliste_Basis(Drehliste &liste) { apply_Drehliste<2>(liste); }
+#if defined(KAVREX_HAT_KERNWAHL)
+KAVREX_AVXKERN void apply_Drehliste_AVX(Drehliste &liste) { apply_Drehliste<4>(liste); }
+KAVREX_AVX512KERN void apply_Drehliste_AVX512(Drehliste &liste) { apply_Drehliste<8>(liste); }
+#endif
+
+void empty_Drehliste(Drehliste &liste) { KAVREX_WAEHLE_KERN(apply_Drehliste, (liste)); }
+
+// Room in the list for a sweep of up to anzahl rotations; returns its record.
+inline double *open_Durchgang(Drehliste &liste, int m, int anzahl) {
+    if (liste.ende - liste.frei < 2 + 2 * static_cast<std::ptrdiff_t>(anzahl)) empty_Drehliste(liste);
+    double *satz = liste.frei;
+    satz[0] = m;
+    satz[1] = 0;
+    return satz;
+}
+
 // The scalar recurrence of a QL sweep: what one rotation step computes
 // from the one before, and the rotation (c, s) it yields.
 struct Drehkette {
@@ -423,7 +514,9 @@ const std::ptrdiff_t Zufall_je_Drehung = 2;
 // current rotation is applied, so that the processor overlaps the two, and
 // deviates of the vorrat fill the time that is still left.  Returns the
 // end of the block for the next step: m, or the row above a split.
-int rotate_Block(double *d, double *e, int n, double *zt, int l, int m, double &f, Zufallsvorrat &vorrat) {
+// With a list, the rotations are gathered in it instead of applied.
+int rotate_Block(double *d, double *e, int n, double *zt, int l, int m, double &f, Zufallsvorrat &vorrat,
+                 Drehliste *liste) {
     const double g = d[l];
     double p = (d[l + 1] - g) / (2 * e[l]);
     double r = pythag(p, 1);
@@ -441,11 +534,20 @@ int rotate_Block(double *d, double *e, int n, double *zt, int l, int m, double &
     const double el1 = e[l + 1];
     Drehkette k = {1, 1, 1, 0, 0, d[m]};
     if (!next_Drehung(k, d, e, m - 1)) return m - 1;
+    double *satz = liste != nullptr ? open_Durchgang(*liste, m, m - l) : nullptr;
     for (int i = m - 1; i >= l; --i) {
         const double c = k.c;
         const double s = k.s;
         const bool geteilt = i > l && !next_Drehung(k, d, e, i - 1);
-        rotate_Zeilen(get_Zeile(zt, n, i), get_Zeile(zt, n, i + 1), n, c, s);
+        if (satz != nullptr) {
+            double *cs = satz + 2 + 2 * (m - 1 - i);
+            cs[0] = c;
+            cs[1] = s;
+            satz[1] = m - i;
+            liste->frei = cs + 2;
+        } else {
+            rotate_Zeilen(get_Zeile(zt, n, i), get_Zeile(zt, n, i + 1), n, c, s);
+        }
         draw_Vorrat(vorrat, Zufall_je_Drehung);
         if (geteilt) return i - 1;
     }
@@ -518,7 +620,7 @@ int scale_Matrix(double *a, int n) {
     return k;
 }
 
-void iterate_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v) {
+void iterate_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v, Drehliste *liste) {
     for (int i = 1; i < n; ++i) e[i - 1] = e[i];
     e[n - 1] = 0;
     double f = 0;
@@ -544,30 +646,66 @@ void iterate_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v) {
                     e[l] = 0;
                     break;
                 }
-                m = rotate_Block(d, e, n, zt, l, m, f, v);
+                m = rotate_Block(d, e, n, zt, l, m, f, v, liste);
             } while (m > l && std::fabs(e[l]) > tol && std::isfinite(e[l]));
         }
         d[l] = d[l] + f;
         e[l] = 0;
     }
+    if (liste != nullptr) empty_Drehliste(*liste);
     sort_Eigenwerte(d, n, zt);
 }
 
-KAVREX_KERNE(iterate_Eigen, (double *d, double *e, int n, double *zt, Zufallsvorrat &v), (d, e, n, zt, v))
+KAVREX_KERNE(iterate_Eigen, (double *d, double *e, int n, double *zt, Zufallsvorrat &v, Drehliste *liste),
+             (d, e, n, zt, v, liste))
+
+void run_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat, Drehliste *liste) {
+    Zufallsvorrat leer = {nullptr, 0, 0, nullptr};
+    Zufallsvorrat &v = vorrat != nullptr ? *vorrat : leer;
+    KAVREX_WAEHLE_KERN(iterate_Eigen, (d, e, n, zt, v, liste));
+}
+
+// zt = a^T in square tiles, so that neither side is read or written with a
+// stride of whole rows once the matrix outgrows the cache.
+void transpose_Matrix(const double *a, int n, double *zt) {
+    const int Kachel = 32;
+    for (int i0 = 0; i0 < n; i0 += Kachel) {
+        const int i1 = std::min(n, i0 + Kachel);
+        for (int j0 = 0; j0 < n; j0 += Kachel) {
+            const int j1 = std::min(n, j0 + Kachel);
+            for (int i = i0; i < i1; ++i)
+                for (int j = j0; j < j1; ++j)
+                    zt[static_cast<std::ptrdiff_t>(j) * n + i] = a[static_cast<std::ptrdiff_t>(i) * n + j];
+        }
+    }
+}
 
 }  // namespace
 
 void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat) {
-    Zufallsvorrat leer = {nullptr, 0, 0, nullptr};
-    Zufallsvorrat &v = vorrat != nullptr ? *vorrat : leer;
-    KAVREX_WAEHLE_KERN(iterate_Eigen, (d, e, n, zt, v));
+    run_Eigen(d, e, n, zt, vorrat, nullptr);
+}
+
+std::ptrdiff_t measure_Drehpuffer(int n) { return (static_cast<std::ptrdiff_t>(Spaltenblock) + 2) * n + 2; }
+
+int decompose_Matrix_Spaltenbloecke(double *a, int n, double *d, double *e, double *g, double *zt, double *puffer,
+                                    std::ptrdiff_t laenge, Zufallsvorrat *vorrat) {
+    const int k = scale_Matrix(a, n);
+    reduce_Tridiagonal(a, n, d, e, g);
+    transpose_Matrix(a, n, zt);
+    const std::ptrdiff_t tafel = static_cast<std::ptrdiff_t>(Spaltenblock) * n;
+    Drehliste liste = {puffer + tafel, puffer + tafel, puffer + laenge, puffer, zt, n};
+    run_Eigen(d, e, n, zt, vorrat, &liste);
+    return k;
 }
 
 int decompose_Matrix(double *a, int n, double *d, double *e, double *g, double *zt, Zufallsvorrat *vorrat) {
+    // a is free once transposed: it holds the list and the panel.
+    if (n >= Zeilen_Spaltenbloecke)
+        return decompose_Matrix_Spaltenbloecke(a, n, d, e, g, zt, a, static_cast<std::ptrdiff_t>(n) * n, vorrat);
     const int k = scale_Matrix(a, n);
     reduce_Tridiagonal(a, n, d, e, g);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) get_Zeile(zt, n, j)[i] = get_Zeile(a, n, i)[j];
+    transpose_Matrix(a, n, zt);
     solve_Eigen(d, e, n, zt, vorrat);
     return k;
 }
