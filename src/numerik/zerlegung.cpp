@@ -123,10 +123,132 @@ inline void update_Zeile(double *r, int i, double fj, double gj, const double *e
     for (int k = 0; k < i; ++k) r[k] = ((-fj) * e[k] - gj * u[k]) + r[k];
 }
 
+// 32-bit x86 has eight vector registers: too few to keep the factors and
+// the product of several rows in them, so the rows would have to pass each
+// element of the product through memory.  There the fused loops run down
+// the columns instead: a strip of columns of the product stays in registers
+// while every row adds its terms, in the order of k as before, and each
+// element of the block is loaded and stored once.  B doubles make a
+// register of the kernel set; a strip is two registers, so that two chains
+// of sums are in flight.
+#if defined(__i386__)
+constexpr bool Spaltenweise = true;
+#else
+constexpr bool Spaltenweise = false;
+#endif
+
+template <int B>
+struct Streifen {
+    typedef double Register
+        __attribute__((vector_size(B * sizeof(double)), aligned(sizeof(double)), may_alias));
+};
+
+template <int B>
+inline typename Streifen<B>::Register *in_Register(double *p) {
+    return reinterpret_cast<typename Streifen<B>::Register *>(p);
+}
+template <int B>
+inline const typename Streifen<B>::Register *in_Register(const double *p) {
+    return reinterpret_cast<const typename Streifen<B>::Register *>(p);
+}
+
+// One strip of finish_Schritt's fused loop down the columns, A registers
+// (one or two) from column j: rows k < m take the rank-two update (factors
+// u[k], ew[k]) and add their terms to g with the factors un[k].
+template <int B, int A>
+inline void update_Streifen_Schritt(double *a, int n, int m, int j, const double *u, const double *ew,
+                                    const double *un, double *g) {
+    typedef typename Streifen<B>::Register R;
+    const R e0 = in_Register<B>(ew + j)[0], u0 = in_Register<B>(u + j)[0];
+    const R e1 = A == 2 ? in_Register<B>(ew + j)[1] : e0, u1 = A == 2 ? in_Register<B>(u + j)[1] : u0;
+    R s0 = in_Register<B>(g + j)[0], s1 = A == 2 ? in_Register<B>(g + j)[1] : s0;
+    double *r = a + j;
+    for (int k = 0; k < m; ++k, r += n) {
+        const double f = -u[k], gk = ew[k], x = un[k];
+        R *z = in_Register<B>(r);
+        const R n0 = (f * e0 - gk * u0) + z[0];
+        z[0] = n0;
+        s0 = s0 + n0 * x;
+        if constexpr (A == 2) {
+            const R n1 = (f * e1 - gk * u1) + z[1];
+            z[1] = n1;
+            s1 = s1 + n1 * x;
+        }
+    }
+    in_Register<B>(g + j)[0] = s0;
+    if constexpr (A == 2) in_Register<B>(g + j)[1] = s1;
+}
+
+// finish_Schritt's fused loop down the columns, g started at 0: strips of
+// two registers, then one of one, then the columns left over and column m
+// (which takes the update only) row by row.
+template <int B>
+void update_Spalten_Schritt(double *a, int n, int m, const double *u, const double *ew, const double *un,
+                            double *g) {
+    int j = 0;
+    for (; j + 2 * B <= m; j += 2 * B) update_Streifen_Schritt<B, 2>(a, n, m, j, u, ew, un, g);
+    for (; j + B <= m; j += B) update_Streifen_Schritt<B, 1>(a, n, m, j, u, ew, un, g);
+    for (int k = 0; k < m; ++k) {
+        double *r = get_Zeile(a, n, k);
+        const double f = u[k], gk = ew[k], x = un[k];
+        for (int l = j; l < m; ++l) {
+            const double nk = ((-f) * ew[l] - gk * u[l]) + r[l];
+            r[l] = nk;
+            g[l] = g[l] + nk * x;
+        }
+        r[m] = ((-f) * ew[m] - gk * u[m]) + r[m];
+    }
+}
+
+// One strip of update_Block's fused loop down the columns: rows k < i lose
+// c_k times g (c_k their element in column i) and add their terms to gn
+// with the factors x[k].
+template <int B, int A>
+inline void update_Streifen_Block(double *a, int n, int i, int j, const double *g, const double *x, double *gn) {
+    typedef typename Streifen<B>::Register R;
+    const R g0 = in_Register<B>(g + j)[0], g1 = A == 2 ? in_Register<B>(g + j)[1] : g0;
+    R s0 = in_Register<B>(gn + j)[0], s1 = A == 2 ? in_Register<B>(gn + j)[1] : s0;
+    double *r = a + j;
+    for (int k = 0; k < i; ++k, r += n) {
+        const double c = r[i - j], xk = x[k];
+        R *z = in_Register<B>(r);
+        const R n0 = z[0] - g0 * c;
+        z[0] = n0;
+        s0 = s0 + n0 * xk;
+        if constexpr (A == 2) {
+            const R n1 = z[1] - g1 * c;
+            z[1] = n1;
+            s1 = s1 + n1 * xk;
+        }
+    }
+    in_Register<B>(gn + j)[0] = s0;
+    if constexpr (A == 2) in_Register<B>(gn + j)[1] = s1;
+}
+
+// update_Block's fused loop down the columns, strips as above; gn[i] takes
+// 0 times each factor, as column i is 0 once the stage is done.
+template <int B>
+void update_Spalten_Block(double *a, int n, int i, const double *g, const double *x, double *gn) {
+    int j = 0;
+    for (; j + 2 * B <= i; j += 2 * B) update_Streifen_Block<B, 2>(a, n, i, j, g, x, gn);
+    for (; j + B <= i; j += B) update_Streifen_Block<B, 1>(a, n, i, j, g, x, gn);
+    for (int k = 0; k < i; ++k) {
+        double *r = get_Zeile(a, n, k);
+        const double c = r[i], xk = x[k];
+        for (int l = j; l < i; ++l) {
+            const double nk = r[l] - g[l] * c;
+            r[l] = nk;
+            gn[l] = gn[l] + nk * xk;
+        }
+        gn[i] = gn[i] + 0.0 * xk;
+    }
+}
+
 // The rest of the Householder step on row i, whose matrix-vector product
 // is in g: the rank-two update of the block, fused with the preparation and
 // the matrix-vector product of row i-1, which need the updated rows, so that
 // the block is read once for both.  ew: working storage of n doubles.
+template <int B>
 bool finish_Schritt(double *a, int n, int i, double h, double *e, double *__restrict g, double *__restrict ew,
                     double &h_naechst) {
     double *u = get_Zeile(a, n, i);
@@ -145,6 +267,10 @@ bool finish_Schritt(double *a, int n, int i, double h, double *e, double *__rest
     const double *un = get_Zeile(a, n, m);
     if (naechster)
         for (int j = 0; j < m; ++j) g[j] = 0;
+    if (Spaltenweise && naechster) {
+        update_Spalten_Schritt<B>(a, n, m, u, ew, un, g);
+        return true;
+    }
     int k = 0;
     // Several rows at a time: each updated element goes straight into the
     // next product, and g[j] takes the rows' terms in the order of k.
@@ -208,8 +334,13 @@ bool finish_Schritt(double *a, int n, int i, double h, double *e, double *__rest
 // lose their component along the Householder vector, g holding the
 // products.  The updated rows go straight into the product of stage i+1
 // (row x of it, into gn), so that the block is read once for both.
+template <int B>
 void update_Block(double *a, int n, int i, const double *__restrict g, const double *x,
                   double *__restrict gn) {
+    if (Spaltenweise && x != nullptr) {
+        update_Spalten_Block<B>(a, n, i, g, x, gn);
+        return;
+    }
     int k = 0;
     for (; k + Zeilen_je_Block <= i; k += Zeilen_je_Block) {
         double *__restrict r0 = get_Zeile(a, n, k);
@@ -267,6 +398,7 @@ void update_Block(double *a, int n, int i, const double *__restrict g, const dou
 
 // Turns the stored Householder vectors into the transformation matrix.
 // g: working storage of 2n doubles.
+template <int B>
 void accumulate_Transformation(double *a, int n, double *d, double *g) {
     double *gn = g + n;
     bool g_bereit = false;  // g already holds the product of stage i
@@ -281,7 +413,7 @@ void accumulate_Transformation(double *a, int n, double *d, double *g) {
             if (!g_bereit) add_Zeilen(g, a, n, i, ai);
             if (x != nullptr)
                 for (int j = 0; j <= i; ++j) gn[j] = 0;
-            update_Block(a, n, i, g, x, gn);
+            update_Block<B>(a, n, i, g, x, gn);
         }
         d[i] = ai[i];
         ai[i] = 1;
@@ -301,6 +433,7 @@ void accumulate_Transformation(double *a, int n, double *d, double *g) {
     }
 }
 
+template <int B>
 void reduce_Matrix(double *a, int n, double *d, double *e, double *g) {
     for (int i = 1; i < n; ++i)
         for (int k = 0; k < i; ++k) get_Zeile(a, n, k)[i] = get_Zeile(a, n, i)[k];
@@ -314,7 +447,7 @@ void reduce_Matrix(double *a, int n, double *d, double *e, double *g) {
         double h_naechst = 0;
         bool naechster = false;
         if (schritt) {
-            naechster = finish_Schritt(a, n, i, h, e, g, ew, h_naechst);
+            naechster = finish_Schritt<B>(a, n, i, h, e, g, ew, h_naechst);
         } else if (i > 1) {
             naechster = prepare_Zeile(a, n, i - 1, e, h_naechst);
             if (naechster) add_Zeilen(g, a, n, i - 1, get_Zeile(a, n, i - 1));
@@ -325,7 +458,7 @@ void reduce_Matrix(double *a, int n, double *d, double *e, double *g) {
     }
     d[0] = 0;
     e[0] = 0;
-    accumulate_Transformation(a, n, d, g);
+    accumulate_Transformation<B>(a, n, d, g);
 }
 
 // Small matrices on AVX processors: the reduction once more for each size
@@ -338,7 +471,7 @@ void reduce_Matrix(double *a, int n, double *d, double *e, double *g) {
 #if defined(KAVREX_HAT_KERNWAHL)
 template <int N>
 inline void reduce_Festgroesse(double *a, double *d, double *e, double *g) {
-    reduce_Matrix(a, N, d, e, g);
+    reduce_Matrix<4>(a, N, d, e, g);
 }
 
 KAVREX_AVXKERN
@@ -359,7 +492,18 @@ bool reduce_Kleinmatrix(double *a, int n, double *d, double *e, double *g) {
 }
 #endif
 
-KAVREX_KERNE(reduce_Matrix, (double *a, int n, double *d, double *e, double *g), (a, n, d, e, g))
+// Each set with the doubles of its registers.
+KAVREX_BASISKERN void reduce_Matrix_Basis(double *a, int n, double *d, double *e, double *g) {
+    reduce_Matrix<2>(a, n, d, e, g);
+}
+#if defined(KAVREX_HAT_KERNWAHL)
+KAVREX_AVXKERN void reduce_Matrix_AVX(double *a, int n, double *d, double *e, double *g) {
+    reduce_Matrix<4>(a, n, d, e, g);
+}
+KAVREX_AVX512KERN void reduce_Matrix_AVX512(double *a, int n, double *d, double *e, double *g) {
+    reduce_Matrix<8>(a, n, d, e, g);
+}
+#endif
 
 }  // namespace
 
