@@ -77,13 +77,21 @@ inline void store_Schritt(double *w, double *y, const double *mittel, int j, Paa
     store_Paar(y + j, load_Paar(mittel + j) + wj);
 }
 
+// 32-bit x86 has eight vector registers: the sums of eight j of two
+// offspring and their factors would not fit, so there four j at a time.
+#if defined(__i386__)
+constexpr bool Acht_Spalten = false;
+#else
+constexpr bool Acht_Spalten = true;
+#endif
+
 // The steps of two offspring a and b (which may be the same one).  The sums
-// of eight j of both run side by side in registers, and one row of M serves
-// both.
+// of eight j (four on 32-bit x86) of both run side by side in registers,
+// and one row of M serves both.
 void form_Schrittpaar(int n, const double *mt, double sigma, const double *mittel, const double *sa,
                       double *wa, double *ya, const double *sb, double *wb, double *yb) {
     int j = 0;
-    for (; j + 8 <= n; j += 8) {
+    for (; Acht_Spalten && j + 8 <= n; j += 8) {
         Paar a0 = {0.0, 0.0}, a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0, b3 = a0;
         for (int l = 0; l < n; ++l) {
             const double *m = mt + static_cast<std::ptrdiff_t>(l) * n + j;
@@ -106,6 +114,22 @@ void form_Schrittpaar(int n, const double *mt, double sigma, const double *mitte
         store_Schritt(wb, yb, mittel, j + 2, b1 * sigma);
         store_Schritt(wb, yb, mittel, j + 4, b2 * sigma);
         store_Schritt(wb, yb, mittel, j + 6, b3 * sigma);
+    }
+    for (; !Acht_Spalten && j + 4 <= n; j += 4) {
+        Paar a0 = {0.0, 0.0}, a1 = a0, b0 = a0, b1 = a0;
+        for (int l = 0; l < n; ++l) {
+            const double *m = mt + static_cast<std::ptrdiff_t>(l) * n + j;
+            const Paar m0 = load_Paar(m), m1 = load_Paar(m + 2);
+            const double s = sa[l], t = sb[l];
+            a0 = a0 + m0 * s;
+            a1 = a1 + m1 * s;
+            b0 = b0 + m0 * t;
+            b1 = b1 + m1 * t;
+        }
+        store_Schritt(wa, ya, mittel, j, a0 * sigma);
+        store_Schritt(wa, ya, mittel, j + 2, a1 * sigma);
+        store_Schritt(wb, yb, mittel, j, b0 * sigma);
+        store_Schritt(wb, yb, mittel, j + 2, b1 * sigma);
     }
     for (; j + 2 <= n; j += 2) {
         Paar a0 = {0.0, 0.0}, b0 = a0;
