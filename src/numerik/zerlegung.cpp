@@ -180,23 +180,30 @@ inline void update_Streifen_Schritt(double *a, int n, int m, int j, const double
 }
 
 // finish_Schritt's fused loop down the columns, g started at 0: strips of
-// two registers, then one of one, then the columns left over and column m
-// (which takes the update only) row by row.
+// two registers, then one of one, then of pairs of doubles, then the last
+// column alone and column m (which takes the update only), all down the
+// columns, so that no row is entered for a few elements.
 template <int B>
 void update_Spalten_Schritt(double *a, int n, int m, const double *u, const double *ew, const double *un,
                             double *g) {
     int j = 0;
     for (; j + 2 * B <= m; j += 2 * B) update_Streifen_Schritt<B, 2>(a, n, m, j, u, ew, un, g);
     for (; j + B <= m; j += B) update_Streifen_Schritt<B, 1>(a, n, m, j, u, ew, un, g);
-    for (int k = 0; k < m; ++k) {
-        double *r = get_Zeile(a, n, k);
-        const double f = u[k], gk = ew[k], x = un[k];
-        for (int l = j; l < m; ++l) {
-            const double nk = ((-f) * ew[l] - gk * u[l]) + r[l];
-            r[l] = nk;
-            g[l] = g[l] + nk * x;
+    if constexpr (B > 2) {
+        for (; j + 4 <= m; j += 4) update_Streifen_Schritt<2, 2>(a, n, m, j, u, ew, un, g);
+        for (; j + 2 <= m; j += 2) update_Streifen_Schritt<2, 1>(a, n, m, j, u, ew, un, g);
+    }
+    for (; j <= m; ++j) {
+        const double ej = ew[j], uj = u[j];
+        const bool produkt = j < m;
+        double s = produkt ? g[j] : 0.0;
+        double *r = a + j;
+        for (int k = 0; k < m; ++k, r += n) {
+            const double nk = ((-u[k]) * ej - ew[k] * uj) + *r;
+            *r = nk;
+            s = s + nk * un[k];
         }
-        r[m] = ((-f) * ew[m] - gk * u[m]) + r[m];
+        if (produkt) g[j] = s;
     }
 }
 
@@ -232,16 +239,24 @@ void update_Spalten_Block(double *a, int n, int i, const double *g, const double
     int j = 0;
     for (; j + 2 * B <= i; j += 2 * B) update_Streifen_Block<B, 2>(a, n, i, j, g, x, gn);
     for (; j + B <= i; j += B) update_Streifen_Block<B, 1>(a, n, i, j, g, x, gn);
-    for (int k = 0; k < i; ++k) {
-        double *r = get_Zeile(a, n, k);
-        const double c = r[i], xk = x[k];
-        for (int l = j; l < i; ++l) {
-            const double nk = r[l] - g[l] * c;
-            r[l] = nk;
-            gn[l] = gn[l] + nk * xk;
-        }
-        gn[i] = gn[i] + 0.0 * xk;
+    if constexpr (B > 2) {
+        for (; j + 4 <= i; j += 4) update_Streifen_Block<2, 2>(a, n, i, j, g, x, gn);
+        for (; j + 2 <= i; j += 2) update_Streifen_Block<2, 1>(a, n, i, j, g, x, gn);
     }
+    for (; j < i; ++j) {
+        const double gj = g[j];
+        double s = gn[j];
+        double *r = a + j;
+        for (int k = 0; k < i; ++k, r += n) {
+            const double nk = *r - gj * r[i - j];
+            *r = nk;
+            s = s + nk * x[k];
+        }
+        gn[j] = s;
+    }
+    double s = gn[i];
+    for (int k = 0; k < i; ++k) s = s + 0.0 * x[k];
+    gn[i] = s;
 }
 
 // The rest of the Householder step on row i, whose matrix-vector product
