@@ -15,6 +15,38 @@ const double Eps = 2.22e-16;
 const double Groesste_ungeteilte = 0x1p500;
 const double Kleinste_ungeteilte = 0x1p-500;
 
+// |x|: the double with its sign bit cleared, as std::fabs gives it.  32-bit
+// GCC computes std::fabs in the x87 unit, through memory, which in the QL
+// recurrence costs more than a division; clearing the bit in a vector
+// register gives the same double.
+inline double betrag(double x) {
+#if defined(__i386__) && defined(__SSE2__)
+    typedef double Paar __attribute__((vector_size(16)));
+    typedef long long Bits __attribute__((vector_size(16)));
+    const Bits ohne_Vorzeichen = {0x7FFFFFFFFFFFFFFFLL, 0x7FFFFFFFFFFFFFFFLL};
+    const Paar p = {x, x};
+    return reinterpret_cast<Paar>(reinterpret_cast<Bits>(p) & ohne_Vorzeichen)[0];
+#else
+    return std::fabs(x);
+#endif
+}
+
+// a < b ? ja : nein, as a select.  32-bit GCC turns that choice between
+// doubles into a branch, which the QL recurrence mispredicts about every
+// other time; a mask of the comparison in a vector register chooses the
+// same double.
+inline double waehle_kleiner(double a, double b, double ja, double nein) {
+#if defined(__i386__) && defined(__SSE2__)
+    typedef double Paar __attribute__((vector_size(16)));
+    typedef long long Bits __attribute__((vector_size(16)));
+    const Paar pa = {a, a}, pb = {b, b}, pj = {ja, ja}, pn = {nein, nein};
+    const Bits maske = pa < pb;
+    return reinterpret_cast<Paar>((reinterpret_cast<Bits>(pj) & maske) | (reinterpret_cast<Bits>(pn) & ~maske))[0];
+#else
+    return a < b ? ja : nein;
+#endif
+}
+
 }  // namespace
 
 double pythag(double x, double y) {
@@ -23,23 +55,23 @@ double pythag(double x, double y) {
     // than waiting for the comparison, and a mispredicted branch costs more
     // still.  The other quotient may be infinite or not a number; it is
     // never used.
-    const double ax = std::fabs(x);
-    const double ay = std::fabs(y);
+    const double ax = betrag(x);
+    const double ay = betrag(y);
     const double q_x = y / x;
     const double q_y = x / y;
     const bool x_groesser = ay < ax;
     if (!x_groesser && y == 0) return 0;
-    const double q = x_groesser ? q_x : q_y;
-    const double groesser = x_groesser ? ax : ay;
+    const double q = waehle_kleiner(ay, ax, q_x, q_y);
+    const double groesser = waehle_kleiner(ay, ax, ax, ay);
     return groesser * std::sqrt(1 + q * q);
 }
 
 double sign(double x, double y) {
     // A select rather than a branch: the sign of y is as likely one way as
     // the other, and a mispredicted branch here stalls a chain of divisions.
-    const double betrag = std::fabs(x);
-    const double negativ = -betrag;
-    return y < 0 ? negativ : betrag;
+    const double positiv = betrag(x);
+    const double negativ = -positiv;
+    return waehle_kleiner(y, 0, negativ, positiv);
 }
 
 // The reduction reads the symmetric matrix of the leading i x i block row
@@ -100,7 +132,7 @@ bool prepare_Zeile(double *a, int n, int i, double *e, double &h) {
     h = 0;
     double scale = 0;
     if (i > 1) {
-        for (int k = 0; k < i; ++k) scale = scale + std::fabs(u[k]);
+        for (int k = 0; k < i; ++k) scale = scale + betrag(u[k]);
     }
     if (!(i > 1 && scale != 0)) {
         e[i] = u[i - 1];
@@ -681,7 +713,7 @@ int rotate_Block(double *d, double *e, int n, double *zt, int l, int m, double &
     double r = pythag(p, 1);
     {
         const double negativ = -r;
-        r = p < 0 ? negativ : r;  // a select: the sign of p is not predictable
+        r = waehle_kleiner(p, 0, negativ, r);  // a select: the sign of p is not predictable
     }
     d[l] = e[l] / (p + r);
     d[l + 1] = e[l] * (p + r);
@@ -760,12 +792,12 @@ int scale_Matrix(double *a, int n) {
         const double *r = get_Zeile(a, n, i);
         int j = 0;
         for (; j + 4 <= i + 1; j += 4) {
-            m0 = std::max(m0, std::fabs(r[j]));
-            m1 = std::max(m1, std::fabs(r[j + 1]));
-            m2 = std::max(m2, std::fabs(r[j + 2]));
-            m3 = std::max(m3, std::fabs(r[j + 3]));
+            m0 = std::max(m0, betrag(r[j]));
+            m1 = std::max(m1, betrag(r[j + 1]));
+            m2 = std::max(m2, betrag(r[j + 2]));
+            m3 = std::max(m3, betrag(r[j + 3]));
         }
-        for (; j <= i; ++j) m0 = std::max(m0, std::fabs(r[j]));
+        for (; j <= i; ++j) m0 = std::max(m0, betrag(r[j]));
     }
     const double groesste = std::max(std::max(m0, m1), std::max(m2, m3));
     const bool zu_gross = groesste > Groesste_ungeteilte;
@@ -785,12 +817,12 @@ void iterate_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v, Dr
     double f = 0;
     double tst1 = 0;
     for (int l = 0; l < n; ++l) {
-        if (std::fabs(e[l]) + std::fabs(d[l]) > tst1) tst1 = std::fabs(e[l]) + std::fabs(d[l]);
+        if (betrag(e[l]) + betrag(d[l]) > tst1) tst1 = betrag(e[l]) + betrag(d[l]);
         const double tol = Eps * tst1;
         // For finite input e[n-1] qualifies until a rotation writes it; with
         // a NaN there no index may, and the block then ends at n-1.
         int m = l;
-        while (m < n - 1 && !(std::fabs(e[m]) <= tol)) ++m;
+        while (m < n - 1 && !(betrag(e[m]) <= tol)) ++m;
         if (m > l) {
             // An infinite e[l] could otherwise stay above tol for ever.
             do {
@@ -806,7 +838,7 @@ void iterate_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v, Dr
                     break;
                 }
                 m = rotate_Block(d, e, n, zt, l, m, f, v, liste);
-            } while (m > l && std::fabs(e[l]) > tol && std::isfinite(e[l]));
+            } while (m > l && betrag(e[l]) > tol && std::isfinite(e[l]));
         }
         d[l] = d[l] + f;
         e[l] = 0;
