@@ -31,22 +31,6 @@ inline double betrag(double x) {
 #endif
 }
 
-// a < b ? ja : nein, as a select.  32-bit GCC turns that choice between
-// doubles into a branch, which the QL recurrence mispredicts about every
-// other time; a mask of the comparison in a vector register chooses the
-// same double.
-inline double waehle_kleiner(double a, double b, double ja, double nein) {
-#if defined(__i386__) && defined(__SSE2__)
-    typedef double Paar __attribute__((vector_size(16)));
-    typedef long long Bits __attribute__((vector_size(16)));
-    const Paar pa = {a, a}, pb = {b, b}, pj = {ja, ja}, pn = {nein, nein};
-    const Bits maske = pa < pb;
-    return reinterpret_cast<Paar>((reinterpret_cast<Bits>(pj) & maske) | (reinterpret_cast<Bits>(pn) & ~maske))[0];
-#else
-    return a < b ? ja : nein;
-#endif
-}
-
 }  // namespace
 
 double pythag(double x, double y) {
@@ -61,8 +45,8 @@ double pythag(double x, double y) {
     const double q_y = x / y;
     const bool x_groesser = ay < ax;
     if (!x_groesser && y == 0) return 0;
-    const double q = waehle_kleiner(ay, ax, q_x, q_y);
-    const double groesser = waehle_kleiner(ay, ax, ax, ay);
+    const double q = x_groesser ? q_x : q_y;
+    const double groesser = x_groesser ? ax : ay;
     return groesser * std::sqrt(1 + q * q);
 }
 
@@ -71,7 +55,7 @@ double sign(double x, double y) {
     // the other, and a mispredicted branch here stalls a chain of divisions.
     const double positiv = betrag(x);
     const double negativ = -positiv;
-    return waehle_kleiner(y, 0, negativ, positiv);
+    return y < 0 ? negativ : positiv;
 }
 
 // The reduction reads the symmetric matrix of the leading i x i block row
@@ -163,9 +147,13 @@ inline void update_Zeile(double *r, int i, double fj, double gj, const double *e
 // element of the block is loaded and stored once.  B doubles make a
 // register of the kernel set; a strip is two registers, so that two chains
 // of sums are in flight.
+// With SSE2 alone a strip is four doubles, too few for the factors each row
+// brings: the two-row blocks stay the faster way there.
 #if defined(__i386__)
-constexpr bool Spaltenweise = true;
+template <int B>
+constexpr bool Spaltenweise = B >= 4;
 #else
+template <int B>
 constexpr bool Spaltenweise = false;
 #endif
 
@@ -314,7 +302,7 @@ bool finish_Schritt(double *a, int n, int i, double h, double *e, double *__rest
     const double *un = get_Zeile(a, n, m);
     if (naechster)
         for (int j = 0; j < m; ++j) g[j] = 0;
-    if (Spaltenweise && naechster) {
+    if (Spaltenweise<B> && naechster) {
         update_Spalten_Schritt<B>(a, n, m, u, ew, un, g);
         return true;
     }
@@ -384,7 +372,7 @@ bool finish_Schritt(double *a, int n, int i, double h, double *e, double *__rest
 template <int B>
 void update_Block(double *a, int n, int i, const double *__restrict g, const double *x,
                   double *__restrict gn) {
-    if (Spaltenweise && x != nullptr) {
+    if (Spaltenweise<B> && x != nullptr) {
         update_Spalten_Block<B>(a, n, i, g, x, gn);
         return;
     }
@@ -713,7 +701,7 @@ int rotate_Block(double *d, double *e, int n, double *zt, int l, int m, double &
     double r = pythag(p, 1);
     {
         const double negativ = -r;
-        r = waehle_kleiner(p, 0, negativ, r);  // a select: the sign of p is not predictable
+        r = p < 0 ? negativ : r;  // a select: the sign of p is not predictable
     }
     d[l] = e[l] / (p + r);
     d[l + 1] = e[l] * (p + r);
