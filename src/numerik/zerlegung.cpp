@@ -694,6 +694,7 @@ const std::ptrdiff_t Zufall_je_Drehung = 2;
 // deviates of the vorrat fill the time that is still left.  Returns the
 // end of the block for the next step: m, or the row above a split.
 // With a list, the rotations are gathered in it instead of applied.
+template <bool Gesammelt>
 int rotate_Block(double *d, double *e, int n, double *zt, int l, int m, double &f, Zufallsvorrat &vorrat,
                  Drehliste *liste) {
     const double g = d[l];
@@ -713,12 +714,12 @@ int rotate_Block(double *d, double *e, int n, double *zt, int l, int m, double &
     const double el1 = e[l + 1];
     Drehkette k = {1, 1, 1, 0, 0, d[m]};
     if (!next_Drehung(k, d, e, m - 1)) return m - 1;
-    double *satz = liste != nullptr ? open_Durchgang(*liste, m, m - l) : nullptr;
+    double *satz = Gesammelt ? open_Durchgang(*liste, m, m - l) : nullptr;
     for (int i = m - 1; i >= l; --i) {
         const double c = k.c;
         const double s = k.s;
         const bool geteilt = i > l && !next_Drehung(k, d, e, i - 1);
-        if (satz != nullptr) {
+        if constexpr (Gesammelt) {
             double *cs = satz + 2 + 2 * (m - 1 - i);
             cs[0] = c;
             cs[1] = s;
@@ -799,7 +800,8 @@ int scale_Matrix(double *a, int n) {
     return k;
 }
 
-void iterate_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v, Drehliste *liste) {
+template <bool Gesammelt>
+void iterate_QL(double *d, double *e, int n, double *zt, Zufallsvorrat &v, Drehliste *liste) {
     for (int i = 1; i < n; ++i) e[i - 1] = e[i];
     e[n - 1] = 0;
     double f = 0;
@@ -825,23 +827,38 @@ void iterate_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v, Dr
                     e[l] = 0;
                     break;
                 }
-                m = rotate_Block(d, e, n, zt, l, m, f, v, liste);
+                m = rotate_Block<Gesammelt>(d, e, n, zt, l, m, f, v, liste);
             } while (m > l && betrag(e[l]) > tol && std::isfinite(e[l]));
         }
         d[l] = d[l] + f;
         e[l] = 0;
     }
-    if (liste != nullptr) empty_Drehliste(*liste);
+    if constexpr (Gesammelt) empty_Drehliste(*liste);
     sort_Eigenwerte(d, n, zt);
 }
 
-KAVREX_KERNE(iterate_Eigen, (double *d, double *e, int n, double *zt, Zufallsvorrat &v, Drehliste *liste),
+// The row by row rotations and the gathered ones each in kernels of their
+// own: in the row by row iteration the recurrence and the rotations
+// overlap, and the code of the other way beside it costs there.
+void iterate_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat &v) {
+    iterate_QL<false>(d, e, n, zt, v, nullptr);
+}
+void iterate_Gesammelt(double *d, double *e, int n, double *zt, Zufallsvorrat &v, Drehliste *liste) {
+    iterate_QL<true>(d, e, n, zt, v, liste);
+}
+
+KAVREX_KERNE(iterate_Eigen, (double *d, double *e, int n, double *zt, Zufallsvorrat &v), (d, e, n, zt, v))
+KAVREX_KERNE(iterate_Gesammelt, (double *d, double *e, int n, double *zt, Zufallsvorrat &v, Drehliste *liste),
              (d, e, n, zt, v, liste))
 
 void run_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat, Drehliste *liste) {
     Zufallsvorrat leer = {nullptr, 0, 0, nullptr};
     Zufallsvorrat &v = vorrat != nullptr ? *vorrat : leer;
-    KAVREX_WAEHLE_KERN(iterate_Eigen, (d, e, n, zt, v, liste));
+    if (liste != nullptr) {
+        KAVREX_WAEHLE_KERN(iterate_Gesammelt, (d, e, n, zt, v, liste));
+    } else {
+        KAVREX_WAEHLE_KERN(iterate_Eigen, (d, e, n, zt, v));
+    }
 }
 
 // zt = a^T in square tiles, so that neither side is read or written with a
