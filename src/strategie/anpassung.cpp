@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "generation.h"
-#include "numerik/produkte.h"
-#include "numerik/rechenweise.h"
-#include "numerik/zerlegung.h"
-#include "numerik/zufallsvorrat.h"
+#include "numerik/algebra/produkte.h"
+#include "numerik/plattform/rechenweise.h"
+#include "numerik/algebra/zerlegung.h"
+#include "numerik/algebra/zufallsvorrat.h"
 #include "zustand.h"
 
 namespace {

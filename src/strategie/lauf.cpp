@@ -9,8 +9,8 @@
 
 #include "abbildung.h"
 #include "generation.h"
-#include "numerik/normalzufall.h"
-#include "numerik/speicher.h"
+#include "numerik/zufall/normalzufall.h"
+#include "numerik/daten/speicher.h"
 #include "zustand.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "abbildung.h"
 #include "lauf.h"
-#include "numerik/produkte.h"
-#include "numerik/speicher.h"
-#include "numerik/pruefsumme.h"
+#include "numerik/algebra/produkte.h"
+#include "numerik/daten/speicher.h"
+#include "numerik/daten/pruefsumme.h"
 #include "zustand.h"
 
 namespace {
