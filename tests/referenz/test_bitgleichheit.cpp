@@ -97,7 +97,9 @@ TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
     std::mt19937 zufall(7);
     const int exponenten[] = {0, -1070, -700, -501, -500, 500, 501, 1000};
     int fall = 0;
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 31, 50, 64, 100, 127, 200}) {
+    // 437: beyond 400 rows the rotations are gathered, and on 32-bit x86 the
+    // reduction's strips take the rows 32 at a time, the last tile partial.
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 31, 50, 64, 100, 127, 200, 437}) {
         for (int art = 0; art < 4; ++art) {
             std::vector<double> a = symmetrische_Matrix(n, art, zufall);
             const int exponent = exponenten[fall++ % 8];

@@ -172,18 +172,26 @@ inline const typename Streifen<B>::Register *in_Register(const double *p) {
     return reinterpret_cast<const typename Streifen<B>::Register *>(p);
 }
 
+// Where the block outgrows the cache (from Zeilen_Spaltenbloecke rows on),
+// the strips take Zeilen_je_Kachel rows each before the next strip takes
+// the same rows, which stay in cache meanwhile; each column still takes
+// the rows' terms in the order of k.  Below, the strips run down the block
+// whole.
+constexpr int Zeilen_je_Kachel = 32;
+inline int measure_Kachel(int zeilen) { return zeilen < Zeilen_Spaltenbloecke ? zeilen : Zeilen_je_Kachel; }
+
 // One strip of finish_Schritt's fused loop down the columns, A registers
-// (one or two) from column j: rows k < m take the rank-two update (factors
-// u[k], ew[k]) and add their terms to g with the factors un[k].
+// (one or two) from column j: rows k0 <= k < k1 take the rank-two update
+// (factors u[k], ew[k]) and add their terms to g with the factors un[k].
 template <int B, int A>
-inline void update_Streifen_Schritt(double *a, int n, int m, int j, const double *u, const double *ew,
+inline void update_Streifen_Schritt(double *a, int n, int k0, int k1, int j, const double *u, const double *ew,
                                     const double *un, double *g) {
     typedef typename Streifen<B>::Register R;
     const R e0 = in_Register<B>(ew + j)[0], u0 = in_Register<B>(u + j)[0];
     const R e1 = A == 2 ? in_Register<B>(ew + j)[1] : e0, u1 = A == 2 ? in_Register<B>(u + j)[1] : u0;
     R s0 = in_Register<B>(g + j)[0], s1 = A == 2 ? in_Register<B>(g + j)[1] : s0;
-    double *r = a + j;
-    for (int k = 0; k < m; ++k, r += n) {
+    double *r = get_Zeile(a, n, k0) + j;
+    for (int k = k0; k < k1; ++k, r += n) {
         const double f = -u[k], gk = ew[k], x = un[k];
         R *z = in_Register<B>(r);
         const R n0 = (f * e0 - gk * u0) + z[0];
@@ -206,37 +214,42 @@ inline void update_Streifen_Schritt(double *a, int n, int m, int j, const double
 template <int B>
 void update_Spalten_Schritt(double *a, int n, int m, const double *u, const double *ew, const double *un,
                             double *g) {
-    int j = 0;
-    for (; j + 2 * B <= m; j += 2 * B) update_Streifen_Schritt<B, 2>(a, n, m, j, u, ew, un, g);
-    for (; j + B <= m; j += B) update_Streifen_Schritt<B, 1>(a, n, m, j, u, ew, un, g);
-    if constexpr (B > 2) {
-        for (; j + 4 <= m; j += 4) update_Streifen_Schritt<2, 2>(a, n, m, j, u, ew, un, g);
-        for (; j + 2 <= m; j += 2) update_Streifen_Schritt<2, 1>(a, n, m, j, u, ew, un, g);
-    }
-    for (; j <= m; ++j) {
-        const double ej = ew[j], uj = u[j];
-        const bool produkt = j < m;
-        double s = produkt ? g[j] : 0.0;
-        double *r = a + j;
-        for (int k = 0; k < m; ++k, r += n) {
-            const double nk = ((-u[k]) * ej - ew[k] * uj) + *r;
-            *r = nk;
-            s = s + nk * un[k];
+    const int kachel = measure_Kachel(m);
+    for (int k0 = 0; k0 < m; k0 += kachel) {
+        const int k1 = std::min(m, k0 + kachel);
+        int j = 0;
+        for (; j + 2 * B <= m; j += 2 * B) update_Streifen_Schritt<B, 2>(a, n, k0, k1, j, u, ew, un, g);
+        for (; j + B <= m; j += B) update_Streifen_Schritt<B, 1>(a, n, k0, k1, j, u, ew, un, g);
+        if constexpr (B > 2) {
+            for (; j + 4 <= m; j += 4) update_Streifen_Schritt<2, 2>(a, n, k0, k1, j, u, ew, un, g);
+            for (; j + 2 <= m; j += 2) update_Streifen_Schritt<2, 1>(a, n, k0, k1, j, u, ew, un, g);
         }
-        if (produkt) g[j] = s;
+        for (; j <= m; ++j) {
+            const double ej = ew[j], uj = u[j];
+            const bool produkt = j < m;
+            double s = produkt ? g[j] : 0.0;
+            double *r = get_Zeile(a, n, k0) + j;
+            for (int k = k0; k < k1; ++k, r += n) {
+                const double nk = ((-u[k]) * ej - ew[k] * uj) + *r;
+                *r = nk;
+                s = s + nk * un[k];
+            }
+            if (produkt) g[j] = s;
+        }
     }
 }
 
-// One strip of update_Block's fused loop down the columns: rows k < i lose
-// c_k times g (c_k their element in column i) and add their terms to gn
-// with the factors x[k].
+// One strip of update_Block's fused loop down the columns: rows k0 <= k < k1
+// lose c_k times g (c_k their element in column i) and add their terms to
+// gn with the factors x[k].
 template <int B, int A>
-inline void update_Streifen_Block(double *a, int n, int i, int j, const double *g, const double *x, double *gn) {
+inline void update_Streifen_Block(double *a, int n, int i, int k0, int k1, int j, const double *g, const double *x,
+                                  double *gn) {
     typedef typename Streifen<B>::Register R;
     const R g0 = in_Register<B>(g + j)[0], g1 = A == 2 ? in_Register<B>(g + j)[1] : g0;
     R s0 = in_Register<B>(gn + j)[0], s1 = A == 2 ? in_Register<B>(gn + j)[1] : s0;
-    double *r = a + j;
-    for (int k = 0; k < i; ++k, r += n) {
+    double *r = get_Zeile(a, n, k0) + j;
+    for (int k = k0; k < k1; ++k, r += n) {
         const double c = r[i - j], xk = x[k];
         R *z = in_Register<B>(r);
         const R n0 = z[0] - g0 * c;
@@ -256,23 +269,27 @@ inline void update_Streifen_Block(double *a, int n, int i, int j, const double *
 // 0 times each factor, as column i is 0 once the stage is done.
 template <int B>
 void update_Spalten_Block(double *a, int n, int i, const double *g, const double *x, double *gn) {
-    int j = 0;
-    for (; j + 2 * B <= i; j += 2 * B) update_Streifen_Block<B, 2>(a, n, i, j, g, x, gn);
-    for (; j + B <= i; j += B) update_Streifen_Block<B, 1>(a, n, i, j, g, x, gn);
-    if constexpr (B > 2) {
-        for (; j + 4 <= i; j += 4) update_Streifen_Block<2, 2>(a, n, i, j, g, x, gn);
-        for (; j + 2 <= i; j += 2) update_Streifen_Block<2, 1>(a, n, i, j, g, x, gn);
-    }
-    for (; j < i; ++j) {
-        const double gj = g[j];
-        double s = gn[j];
-        double *r = a + j;
-        for (int k = 0; k < i; ++k, r += n) {
-            const double nk = *r - gj * r[i - j];
-            *r = nk;
-            s = s + nk * x[k];
+    const int kachel = measure_Kachel(i);
+    for (int k0 = 0; k0 < i; k0 += kachel) {
+        const int k1 = std::min(i, k0 + kachel);
+        int j = 0;
+        for (; j + 2 * B <= i; j += 2 * B) update_Streifen_Block<B, 2>(a, n, i, k0, k1, j, g, x, gn);
+        for (; j + B <= i; j += B) update_Streifen_Block<B, 1>(a, n, i, k0, k1, j, g, x, gn);
+        if constexpr (B > 2) {
+            for (; j + 4 <= i; j += 4) update_Streifen_Block<2, 2>(a, n, i, k0, k1, j, g, x, gn);
+            for (; j + 2 <= i; j += 2) update_Streifen_Block<2, 1>(a, n, i, k0, k1, j, g, x, gn);
         }
-        gn[j] = s;
+        for (; j < i; ++j) {
+            const double gj = g[j];
+            double s = gn[j];
+            double *r = get_Zeile(a, n, k0) + j;
+            for (int k = k0; k < k1; ++k, r += n) {
+                const double nk = *r - gj * r[i - j];
+                *r = nk;
+                s = s + nk * x[k];
+            }
+            gn[j] = s;
+        }
     }
     double s = gn[i];
     for (int k = 0; k < i; ++k) s = s + 0.0 * x[k];
