@@ -7,6 +7,8 @@ for b in daten["benchmarks"]:
     if b.get("run_type") == "aggregate":
         continue
     name = b["run_name"]
+    if b.get("error_occurred"):  # a failed check, e.g. of the bits at N = 1000 and 2000
+        sys.exit(f"{name}: {b.get('error_message', 'failed')}")
     ns = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
     zeit[name] = min(zeit.get(name, float("inf")), ns)
 def t(name): return zeit[name]

@@ -46,4 +46,11 @@ with tempfile.TemporaryDirectory() as ordner:
         json.dump(daten, f)
     aus = subprocess.run([sys.executable, skript, datei], capture_output=True, text=True)
     assert aus.returncode != 0 and "Zerlegung_Eigen/100" in aus.stderr, aus
+    # A benchmark whose check failed ends the summary with its message.
+    daten["benchmarks"] = benchmarks + [{"run_name": "Zerlegung_Kavrex/2000/iterations:1", "run_type": "iteration",
+                                         "real_time": 0.0, "error_occurred": True, "error_message": "other bits"}]
+    with open(datei, "w") as f:
+        json.dump(daten, f)
+    aus = subprocess.run([sys.executable, skript, datei], capture_output=True, text=True)
+    assert aus.returncode != 0 and "Zerlegung_Kavrex/2000/iterations:1: other bits" in aus.stderr, aus
 print("bench/auswertung.py: tables and ratios as expected")
