@@ -477,6 +477,49 @@ KAVREX_API int KAVREX_CALL set_Rechenweise_r(KavrexLauf *lauf, int weise);
 /* The object's way: KAVREX_PLATTFORM or KAVREX_PORTABEL; 0 for NULL. */
 KAVREX_API int KAVREX_CALL get_Rechenweise_r(const KavrexLauf *lauf);
 
+/* ---------------------------------------------------------------------
+ * A host's own candidates (ordinal 37).
+ * ------------------------------------------------------------------- */
+
+/*
+ * Makes the box-space point values[0..N-1] offspring row of the object's
+ * current generation, in place of the one the library drew: a candidate the
+ * host repaired or rounded, a known good point, a migrant from another run.
+ * The host then evaluates and ranks the generation as ever, and the
+ * adaptation that follows sees a consistent offspring:
+ *   - each coordinate's angle is the preimage of values[i] under the box
+ *     mapping nearest the mean's angle (the mapping is a sine: two
+ *     preimages a period, a in [-pi/2, pi/2] and its mirror pi - a, each
+ *     repeated every 2 pi);
+ *   - the step w is that angle minus the mean, and the row's angle the
+ *     mean plus w, as a drawn offspring's is, so that the row ranked first
+ *     moves the mean to it;
+ *   - the deviates are the ones that give w under the current eigenvectors
+ *     B, roots D and step size sigma: std = D^-1 B^T w / sigma, each
+ *     element summed in a fixed order, the same on every target and kernel
+ *     set; where a root is 0 the deviate is 0 (no deviate moves the run
+ *     along an eigenvector without spread; the mean still takes the step);
+ *   - get_Nachkommen_y_r and get_Nachkommen_r hand out values itself for
+ *     that row from then on (w and std as set here), until the next
+ *     generation.
+ * A coordinate equal to the row's current box value keeps its angle and
+ * step, so a row given exactly its own box values is left as it is: telling
+ * the library's own candidates back changes nothing, bit for bit.
+ * A step longer than the strategy's own is not shortened: the mean is to
+ * reach the host's point when it ranks first, and the box value handed out
+ * is to be the point the host evaluated; one far point can lift sigma only
+ * to its cap of 0.1 (rather than blow it up), and the path of sigma forgets
+ * it at the rate of the run's other steps.
+ * Serves every row 0 to lambda-1 (unlike the readers, which stop at 9).
+ * Returns 1, or 0 with nothing changed when lauf or values is NULL, the
+ * object has no active run, row lies outside 0 to lambda-1, a value is not
+ * finite or lies outside its closed box [min(lo, hi), max(lo, hi)], or the
+ * point is so far from the mean in units of the current step that the
+ * adaptation could not carry it (a deviate, or a coordinate of w / sigma,
+ * beyond 1e150).  A saved run keeps such rows as they were set.
+ */
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_Nachkommen_y_r(KavrexLauf *lauf, const double *values, int row);
+
 #ifdef __cplusplus
 }
 #endif
