@@ -196,14 +196,14 @@ def test_a_killed_minimize_started_again_ends_as_if_never_killed(python_env, tmp
         # generations, counted over the call.
         state, _ = _checkpoint.unpack(checkpoint.read_bytes(), "checkpoint", "minimize")
         done = state["evaluations"]
-        assert len(state["history"]) % 7 == 0 and state["history"]
+        assert state["history"]["entries"] % 7 == 0 and state["history"]["entries"]
     finished = subprocess.run([sys.executable, child, checkpoint, log, out], env=python_env,
                               capture_output=True)
     assert finished.returncode == 0, finished.stderr.decode()
     with open(out, "rb") as f:
         assert summary(pickle.load(f)) == summary(whole)
     assert log.read_bytes() == whole_log
-    assert sorted(os.listdir(tmp_path)) == ["child.py", "result", "run.ckpt", "run.csv"]
+    assert sorted(os.listdir(tmp_path)) == ["child.py", "result", "run.ckpt", "run.ckpt.history", "run.csv"]
 
 
 def test_a_finished_checkpoint_gives_its_result_again(tmp_path):
