@@ -505,11 +505,15 @@ KAVREX_API int KAVREX_CALL get_Rechenweise_r(const KavrexLauf *lauf);
  * A coordinate equal to the row's current box value keeps its angle and
  * step, so a row given exactly its own box values is left as it is: telling
  * the library's own candidates back changes nothing, bit for bit.
- * A step longer than the strategy's own is not shortened: the mean is to
- * reach the host's point when it ranks first, and the box value handed out
- * is to be the point the host evaluated; one far point can lift sigma only
- * to its cap of 0.1 (rather than blow it up), and the path of sigma forgets
- * it at the rate of the run's other steps.
+ * A step longer than the strategy's own moves the mean in full when the
+ * row ranks first (a migrant or a known good point is to become the
+ * parent, and the box value handed out is the point the host evaluated),
+ * but the adaptation takes it shortened: when the first-ranked row is one
+ * the host gave and its deviates are longer than sqrt(N) + 2N / (N + 2) (a
+ * little above a typical drawn offspring's length, the bound pycma puts on
+ * injected steps), both evolution paths take its step scaled down to that
+ * length, so that one far point cannot blow up sigma and the covariance.
+ * Runs without such rows are not touched by this.
  * Serves every row 0 to lambda-1 (unlike the readers, which stop at 9).
  * Returns 1, or 0 with nothing changed when lauf or values is NULL, the
  * object has no active run, row lies outside 0 to lambda-1, a value is not
