@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kavrex.h"
-#include "numerik/zerlegung.h"
+#include "numerik/algebra/zerlegung.h"
 #include "referenz/referenz.h"
 #include "strategie/abbildung.h"
 

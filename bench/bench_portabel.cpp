@@ -8,8 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "numerik/portabel.h"
-#include "numerik/portabel_pfade.h"
+#include "numerik/plattform/kosinusreihe.h"
+#include "numerik/portabel/portabel.h"
+#include "numerik/portabel/portabel_pfade.h"
 
 namespace {
 

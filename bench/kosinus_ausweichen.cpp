@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kavrex.h"
-#include "numerik/kosinus.h"
+#include "numerik/plattform/kosinus.h"
 
 namespace {
 

@@ -166,7 +166,8 @@ KAVREX_API int KAVREX_CALL get_AnzahlMaximaleNachkommen(void);
  * Stores the offspring count for the next run and returns count unchanged.
  * 0 stands for the default of 10.  An active run keeps its count; the
  * setting survives freeDll and applies to every later run.  A count below 0
- * is stored, and the next set_Startwerte refuses it.  With a count above 10
+ * is stored, and the next set_Startwerte refuses it; so is a count above
+ * 1,000,000, the largest a run takes.  With a count above 10
  * the row accessors still serve only rows 0 to 9, and the array given to
  * get_Nachkommen must hold count records.
  */
@@ -208,8 +209,8 @@ KAVREX_API void KAVREX_CALL print_Matrix(Matrix m, int rows, int cols);
  * Untergrenze, Obergrenze, Startstreuung is NULL or holds a NaN or an
  * infinity, a spread exceeds 1e150 in magnitude, the sum or the width of a
  * pair of bounds or twice a start value is not finite, the count set with
- * set_AnzahlMaximaleNachkommen is negative, or the memory for the run cannot
- * be had.
+ * set_AnzahlMaximaleNachkommen is negative or above 1,000,000, or the memory
+ * for the run cannot be had.
  */
 KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_Startwerte(
     const double *Startwert, const double *Untergrenze, const double *Obergrenze, const double *Reservewerte,
@@ -226,8 +227,10 @@ KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_Startwerte(
  * of 0 (or below) reuses the list as it stands, which at the start of a run
  * is 1, 2, ..., N.
  * Returns 1, or 0 with nothing changed when no run is active, indices is
- * NULL with count > 0, or the index the step would use lies outside 0 to
- * lambda-1.
+ * NULL with count > 0, the index the step would use lies outside 0 to
+ * lambda-1, or the generation number is already 2147483647 (INT_MAX, the
+ * counter's end: the run stays at that generation, whole, and can still be
+ * read, saved and ended).
  */
 KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_BesteNachkommen(const int *indices, int count);
 
@@ -321,8 +324,8 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert(void);
  *
  * Seeds of objects: a start without set_Saatwert_r for it takes the
  * calendar time in seconds plus k * 0x9E3779B9 (mod 2^32), k counting such
- * starts of objects in the process (1, 2, ...), so that objects started in
- * the same second differ; get_Saatwert_r tells the seed, so every run can be
+ * starts of objects in the process that succeed (1, 2, ...; a refused start
+ * takes no k), so that objects started in the same second differ; get_Saatwert_r tells the seed, so every run can be
  * replayed.  (The default run reads the clock alone, as it always has.)
  *
  * An object without a run holds only its record: 352 bytes on 64-bit
@@ -375,8 +378,15 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
  * fits into one block of bytes.  Loaded into a fresh object, in this
  * process or another, the run goes on exactly where it was saved: the same
  * generations, bit for bit, as the run that was never interrupted, on the
- * same target; on another target as far as the platforms' mathematical
- * functions agree (as for seeds).  The pointer values given to
+ * same target and from every build of the library.  Every state save_Lauf
+ * writes, load_Lauf takes back, on every target.  On another target a run
+ * of the portable way (KAVREX_PORTABEL, below) goes on bit for bit as well.
+ * A run of the platform's way loads there too and hands out the current
+ * generation's box values exactly as saved (the ones the host evaluated);
+ * its later generations are the saving target's as far as the two
+ * platforms' mathematical functions agree (as for seeds; glibc's and
+ * MinGW's cosines differ most for angles far beyond 2 pi), and always
+ * finite and inside their boxes.  The pointer values given to
  * set_Startwerte_r as Parameterzeiger are not kept (a loaded run holds
  * NULL ones); they never take part in the search.
  *
@@ -385,13 +395,16 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
  * little-endian throughout, u32 and i32 in 4 bytes, doubles as the 8 bytes
  * of their IEEE bits, no padding.
  *   offset 0   8 bytes  "KAVRLAUF"
- *          8   u32      format version, 1
+ *          8   u32      format version, 2 (states of version 1, whose only
+ *                       difference is that the seed for the next start may
+ *                       hold a stale value where none is set, load too)
  *         12   u32      total length in bytes, the CRC included
  *         16   u32      N
  *         20   u32      lambda
  *         24   i32      the offspring count setting; i32 generation number;
  *                       u32 generator state; u32 seed; i32 1 when a seed is
- *                       set for the next start, else 0; u32 that seed;
+ *                       set for the next start, else 0; u32 that seed,
+ *                       0 when none is set;
  *                       u32 the way of computing (KAVREX_PLATTFORM 0 or
  *                       KAVREX_PORTABEL 1)
  *         52   double   the step size
@@ -430,14 +443,34 @@ KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL save_Lauf(const KavrexLauf *lauf,
  * an active run, the memory cannot be had, or the bytes are not a complete,
  * intact state this library wrote: another magic or format version, fewer
  * or more bytes than the state's length, a CRC-32 that does not match, or
- * content no run can hold (N or lambda of 0, sizes that disagree, a NaN or
- * an infinity where a run keeps finite values, bounds, start values or
- * spreads a start would refuse, a step size outside its range, a
- * covariance that is not symmetric, a selection entry that is not an
- * index, a box value outside its box, a current generation that its mean,
- * step size, eigenvectors, roots and deviates do not give, or magnitudes
- * with which the next step would overflow: covariance entries beyond 1e304,
- * path entries or roots beyond 1e153, angles beyond 1e300).  It never
+ * content no run can hold: N of 0, sizes that disagree, a NaN or an
+ * infinity where a run keeps finite values (everywhere but the spare
+ * values), bounds, start values or spreads a start would refuse, a field
+ * outside its limit below, a seed for the next start other than 0 where
+ * none is set (version 2), a covariance that is not symmetric, a selection
+ * entry that is not an index, a box value outside its box, a current
+ * generation whose angles and steps its mean, step size, eigenvectors,
+ * roots and deviates do not give to the bit, or, in the portable way, whose
+ * box values are not this library's of its angles.  The limits, with which
+ * the next calls neither overflow, nor take memory beyond what N and lambda
+ * need, nor hand out a value that is not finite:
+ *     lambda                       1 to 1,000,000
+ *     generation number            1 to 2147483647
+ *     seed set for the next start  0 or 1
+ *     way of computing             0 or 1
+ *     step size                    2.2250738585072014e-308 to 0.1
+ *     covariance entries           magnitude up to 1e304
+ *     eigenvector entries          magnitude up to 1e50 (they need not be
+ *                                  orthonormal: where a root is 0 the
+ *                                  decomposition's vector may be off)
+ *     both paths, roots            magnitude up to 1e153; roots not below 0
+ *                                  past generation 1
+ *     mean, previous mean, mean
+ *     step, offspring angles and
+ *     steps                        magnitude up to 1e300
+ *     deviates                     magnitude up to 1e50
+ * The offspring count setting may be any int, as set_AnzahlMaximaleNachkommen_r
+ * takes any (a start refuses one below 0 or above 1,000,000).  It never
  * reads outside puffer[0..groesse-1].
  */
 KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL load_Lauf(KavrexLauf *lauf, const void *puffer, int groesse);

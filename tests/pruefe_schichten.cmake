@@ -1,5 +1,13 @@
 # The layers of the tree, read from the quoted includes of its sources:
-#   src/numerik/      storage, kernels, deviates: include/ and itself only;
+#   src/numerik/ in rooms, each of which includes only itself and those
+#   named after it:
+#     portabel/       the library's own functions: nothing else at all;
+#     daten/          storage and the checksum: nothing else at all;
+#     algebra/        matrices, products, the decomposition, the kernel
+#                     choice: include/ and daten/;
+#     plattform/      the floating-point environment, the platform's cosine,
+#                     the way of computing: portabel/ and algebra/;
+#     zufall/         the normal deviates: plattform/ and algebra/;
 #   src/strategie/    the algorithm: also src/numerik/;
 #   src/schnittstelle/ the exports: also src/strategie/;
 #   hosts (demo/, examples/, fuzz/, stdcall/): include/kavrex.h and their
@@ -17,7 +25,13 @@ if(NOT QUELLE)
 endif()
 
 # Layer: allowed targets, relative to QUELLE.
-set(erlaubt_src/numerik include src/numerik)
+set(numerik src/numerik)
+set(erlaubt_${numerik}/portabel ${numerik}/portabel)
+set(erlaubt_${numerik}/daten ${numerik}/daten)
+set(erlaubt_${numerik}/algebra include ${numerik}/algebra ${numerik}/daten)
+set(erlaubt_${numerik}/plattform ${numerik}/plattform ${numerik}/portabel ${numerik}/algebra)
+set(erlaubt_${numerik}/zufall ${numerik}/zufall ${numerik}/plattform ${numerik}/algebra)
+set(raeume ${numerik}/portabel ${numerik}/daten ${numerik}/algebra ${numerik}/plattform ${numerik}/zufall)
 set(erlaubt_src/strategie include src/numerik src/strategie)
 set(erlaubt_src/schnittstelle include src/numerik src/strategie src/schnittstelle)
 set(erlaubt_bench include src/numerik src/strategie tests/referenz bench)
@@ -25,7 +39,7 @@ set(wirte demo examples fuzz stdcall)
 foreach(wirt IN LISTS wirte)
   set(erlaubt_${wirt} include/kavrex.h ${wirt})
 endforeach()
-set(schichten src/numerik src/strategie src/schnittstelle bench ${wirte})
+set(schichten ${raeume} src/strategie src/schnittstelle bench ${wirte})
 
 set(verstoesse "")
 set(gelesen 0)
@@ -37,8 +51,15 @@ foreach(schicht IN LISTS schichten)
     math(EXPR gelesen "${gelesen} + 1")
     get_filename_component(ordner "${datei}" DIRECTORY)
     file(STRINGS "${datei}" zeilen REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(READ "${datei}" inhalt)
     foreach(zeile IN LISTS zeilen)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" name "${zeile}")
+      # The line number: the newlines before the include's first place.
+      string(FIND "${inhalt}" "${zeile}" stelle)
+      string(SUBSTRING "${inhalt}" 0 ${stelle} davor)
+      string(REGEX MATCHALL "\n" umbrueche "${davor}")
+      list(LENGTH umbrueche nummer)
+      math(EXPR nummer "${nummer} + 1")
       set(ziel "")
       foreach(wurzel IN ITEMS "${ordner}" "${QUELLE}/${schicht}" "${QUELLE}/include" "${QUELLE}/src"
                               "${QUELLE}/tests")
@@ -48,6 +69,7 @@ foreach(schicht IN LISTS schichten)
         endif()
       endforeach()
       file(RELATIVE_PATH von "${QUELLE}" "${datei}")
+      set(von "${von}:${nummer}")
       if(ziel STREQUAL "")
         list(APPEND verstoesse "${von}: #include \"${name}\" is found nowhere in the tree")
         continue()
@@ -67,6 +89,14 @@ foreach(schicht IN LISTS schichten)
       endif()
     endforeach()
   endforeach()
+endforeach()
+
+# A source of numerik outside every room would escape the rules above.
+file(GLOB lose LIST_DIRECTORIES false "${QUELLE}/${numerik}/*")
+foreach(datei IN LISTS lose)
+  file(RELATIVE_PATH von "${QUELLE}" "${datei}")
+  list(JOIN raeume ", " raeume_text)
+  list(APPEND verstoesse "${von}: lies in ${numerik}/ outside its rooms (${raeume_text})")
 endforeach()
 
 if(gelesen EQUAL 0)

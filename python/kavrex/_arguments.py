@@ -15,6 +15,7 @@ import numpy as np
 from .errors import ArgumentError
 
 INT_MAX = 2**31 - 1
+POPSIZE_MAX = 1000000  # the largest offspring count a run of the library takes
 SEED_MAX = 2**32 - 1
 
 ArrayLike = Union[float, Sequence[float], np.ndarray]
@@ -140,8 +141,8 @@ def popsize(value: Optional[int]) -> int:
             "popsize is %d: at least 2 candidates per generation are needed, as one"
             " alone cannot be ranked" % count
         )
-    if count > INT_MAX:
-        raise ArgumentError("popsize is %d: the library takes at most %d" % (count, INT_MAX))
+    if count > POPSIZE_MAX:
+        raise ArgumentError("popsize is %d: the library takes at most %d" % (count, POPSIZE_MAX))
     return count
 
 

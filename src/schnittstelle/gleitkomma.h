@@ -4,7 +4,7 @@
 #ifndef KAVREX_SCHNITTSTELLE_GLEITKOMMA_H
 #define KAVREX_SCHNITTSTELLE_GLEITKOMMA_H
 
-#include "numerik/umgebung.h"
+#include "numerik/plattform/umgebung.h"
 
 #if !defined(KAVREX_X86_UMGEBUNG)
 #  include <cfenv>

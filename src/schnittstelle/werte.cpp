@@ -4,7 +4,7 @@
 // printed digits).
 #include "kavrex.h"
 #include "gleitkomma.h"
-#include "numerik/matrix.h"
+#include "numerik/algebra/matrix.h"
 #include "standardlauf.h"
 #include "version_text.h"
 #include "zeilen.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numerik/rechenweise.h"
+#include "numerik/plattform/rechenweise.h"
 
 // pi as acos(-1) computed the way w computes.
 double get_Pi(Rechenweise w);

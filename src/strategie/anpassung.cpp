@@ -1,15 +1,16 @@
 #include "anpassung.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 #include "generation.h"
-#include "numerik/produkte.h"
-#include "numerik/rechenweise.h"
-#include "numerik/zerlegung.h"
-#include "numerik/zufallsvorrat.h"
+#include "numerik/algebra/produkte.h"
+#include "numerik/plattform/rechenweise.h"
+#include "numerik/algebra/zerlegung.h"
+#include "numerik/algebra/zufallsvorrat.h"
 #include "zustand.h"
 
 namespace {
@@ -34,6 +35,9 @@ bool check_Auswahl(const Strategiezustand &z, const int *indices, int kept) {
 
 int report_Rangfolge(Strategiezustand &z, const int *indices, int count) {
     if (z.Lauf_aktiv != 1) return 0;
+    // The counter's end: the generation after it has no number, so the run
+    // stays at its last one, whole, to be read and saved.
+    if (z.GenerationNummer == INT_MAX) return 0;
     if (count > 0 && indices == nullptr) return 0;
     // The list has N slots; a host may well report its whole ranking.
     const int kept = std::clamp(count, 0, z.AnzahlParameter);

@@ -3,9 +3,9 @@
 #include <cstddef>
 
 #include "abbildung.h"
-#include "numerik/rechenweise.h"
-#include "numerik/produkte.h"
-#include "numerik/zufallsvorrat.h"
+#include "numerik/plattform/rechenweise.h"
+#include "numerik/algebra/produkte.h"
+#include "numerik/algebra/zufallsvorrat.h"
 #include "zustand.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "abbildung.h"
 #include "generation.h"
-#include "numerik/normalzufall.h"
-#include "numerik/speicher.h"
+#include "numerik/zufall/normalzufall.h"
+#include "numerik/daten/speicher.h"
 #include "zustand.h"
 
 namespace {
@@ -222,9 +222,11 @@ void init_Mittel(Strategiezustand &z) {
 
 }  // namespace
 
-int start_Lauf(Strategiezustand &z, const Startwerte &werte, std::uint32_t seed) {
+int prepare_Lauf(Strategiezustand &z, const Startwerte &werte) {
     if (z.Lauf_aktiv != 0) return 0;
-    if (z.AnzahlMaximaleNachkommen < 0 || !check_Startwerte(werte)) return 0;
+    if (z.AnzahlMaximaleNachkommen < 0 || z.AnzahlMaximaleNachkommen > Groesste_Nachkommenzahl ||
+        !check_Startwerte(werte))
+        return 0;
     const int lambda = z.AnzahlMaximaleNachkommen != 0 ? z.AnzahlMaximaleNachkommen : Standard_Nachkommen;
     // A failed start leaves the state as the last run left it.
     const int n_vorher = z.AnzahlParameter;
@@ -236,9 +238,18 @@ int start_Lauf(Strategiezustand &z, const Startwerte &werte, std::uint32_t seed)
         return 0;
     }
     copy_Startwerte(z, werte);
+    return 1;
+}
+
+void begin_Lauf(Strategiezustand &z, std::uint32_t seed) {
     init_Strategie(z, seed);
     init_Mittel(z);
     make_Nachkommen(z);
+}
+
+int start_Lauf(Strategiezustand &z, const Startwerte &werte, std::uint32_t seed) {
+    if (prepare_Lauf(z, werte) != 1) return 0;
+    begin_Lauf(z, seed);
     return 1;
 }
 

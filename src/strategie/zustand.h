@@ -14,8 +14,8 @@
 #include <cstdint>
 
 #include "kavrex.h"
-#include "numerik/matrix.h"
-#include "numerik/rechenweise.h"
+#include "numerik/algebra/matrix.h"
+#include "numerik/plattform/rechenweise.h"
 
 struct Normaltafeln;
 

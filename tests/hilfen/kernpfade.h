@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "numerik/kernwahl.h"
+#include "numerik/algebra/kernwahl.h"
 
 inline const char *name_Kernpfad(Kernpfad pfad) {
     switch (pfad) {

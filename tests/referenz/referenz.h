@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "numerik/matrix.h"
-#include "numerik/speicher.h"
+#include "numerik/algebra/matrix.h"
+#include "numerik/daten/speicher.h"
 #include "strategie/lauf.h"
 
 namespace referenz {

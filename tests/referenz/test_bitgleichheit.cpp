@@ -11,7 +11,7 @@
 
 #include "hilfen/kernpfade.h"
 #include "hilfen/weite_matrizen.h"
-#include "numerik/zerlegung.h"
+#include "numerik/algebra/zerlegung.h"
 #include "referenz/referenz.h"
 #include "strategie/abbildung.h"
 #include "strategie/anpassung.h"

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "numerik/speicher.h"
+#include "numerik/daten/speicher.h"
 #include "referenz/referenz.h"
 
 namespace referenz {

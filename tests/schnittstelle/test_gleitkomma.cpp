@@ -10,8 +10,8 @@
 
 #include "gleitkomma.h"
 #include "hilfen/host_umgebung.h"
-#include "numerik/kosinus.h"
-#include "numerik/umgebung.h"
+#include "numerik/plattform/kosinus.h"
+#include "numerik/plattform/umgebung.h"
 
 namespace {
 

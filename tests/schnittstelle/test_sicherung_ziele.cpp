@@ -1,7 +1,9 @@
 // States saved on one target load on every other: tests/schnittstelle/daten
 // holds a run saved at generation 20 by linux, win32 and win64 each, with
-// the ten generations the saving target went on to propose.  Every target
-// loads all three and must go on as the saving target did.  The ranking
+// the ten generations the saving target went on to propose, in the current
+// format and in format 1 (format1_lauf_*.kvx, saved by the same run before
+// the format changed).  Every target loads all six and must go on as the
+// saving target did.  The ranking
 // follows the steps in angle space, so the run's path meets no cosine; the
 // box values, which do, are compared too.
 //   KAVREX_SICHERUNG_SCHREIBE=<folder> test_sicherung_ziele
@@ -89,9 +91,9 @@ std::string ordner() { return KAVREX_SICHERUNGSDATEN; }
 
 // Loads the state the target saved into a fresh object and checks that it
 // goes on as the saving target went on.
-void pruefe_Laden(const char *ziel) {
-    SCOPED_TRACE(std::string("saved by ") + ziel + ", loaded by " + Dieses_Ziel);
-    const Bytes gespeichert = lies_Datei(ordner() + "/lauf_" + ziel + ".kvx");
+void pruefe_Laden(const char *ziel, const char *format = "") {
+    SCOPED_TRACE(std::string(format) + "saved by " + ziel + ", loaded by " + Dieses_Ziel);
+    const Bytes gespeichert = lies_Datei(ordner() + "/" + format + "lauf_" + ziel + ".kvx");
     const Bytes folge = lies_Datei(ordner() + "/folge_" + ziel + ".txt");
     ASSERT_FALSE(gespeichert.empty());
     ASSERT_FALSE(folge.empty());
@@ -107,7 +109,10 @@ void pruefe_Laden(const char *ziel) {
 #if defined(KAVREX_NUR_LADEN)
 // A process that loads a run before it ever starts one: the deviates come
 // from tables only a start used to fill.
-TEST(SicherungZiele, AProcessThatOnlyLoadsGoesOnAsTheSavingTarget) { pruefe_Laden(Dieses_Ziel); }
+TEST(SicherungZiele, AProcessThatOnlyLoadsGoesOnAsTheSavingTarget) {
+    pruefe_Laden(Dieses_Ziel);
+    pruefe_Laden(Dieses_Ziel, "format1_");
+}
 #else
 TEST(SicherungZiele, AStateSavedOnAnyTargetGoesOnAsTheSavingTargetWent) {
     // This target's own run, saved where the checked-in ones were.
@@ -134,7 +139,10 @@ TEST(SicherungZiele, AStateSavedOnAnyTargetGoesOnAsTheSavingTargetWent) {
 
     EXPECT_TRUE(lies_Datei(ordner() + "/lauf_" + Dieses_Ziel + ".kvx") == eigen)
         << "this target no longer saves the state it saved";
-    for (const char *ziel : Ziele) pruefe_Laden(ziel);
+    for (const char *ziel : Ziele) {
+        pruefe_Laden(ziel);
+        pruefe_Laden(ziel, "format1_");
+    }
 }
 #endif
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hilfen/ulps.h"
-#include "numerik/speicher.h"
+#include "numerik/daten/speicher.h"
 #include "strategie/abbildung.h"
 #include "strategie/anpassung.h"
 #include "strategie/lauf.h"

@@ -13,8 +13,8 @@
 
 #include "hilfen/laufdaten.h"
 #include "hilfen/ulps.h"
-#include "numerik/normalzufall.h"
-#include "numerik/speicher.h"
+#include "numerik/zufall/normalzufall.h"
+#include "numerik/daten/speicher.h"
 #include "referenz/referenz.h"
 #include "strategie/abbildung.h"
 #include "strategie/lauf.h"

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "rechenweise.h"
-#include "zufallsvorrat.h"
+#include "numerik/plattform/rechenweise.h"
+#include "numerik/algebra/zufallsvorrat.h"
 
 // The tables draw_Vorrat draws from, for the way w computes sine and
 // logarithm; each pair is filled on its first use, once in the process.

@@ -4,7 +4,7 @@
     pruefe_portabel.py PROGRAMM TAFELN
 
 PROGRAMM is portabel_ausgabe, TAFELN the checked-in
-src/numerik/portabel_tafeln.h, which must be what portabel_tafeln.py writes.
+src/numerik/portabel/portabel_tafeln.h, which must be what portabel_tafeln.py writes.
 For every argument of the samples below, the function's result must be the
 correctly rounded value, the fast path's (where its rounding test decides),
 the precise path's (where its test decides) and the fixed-point path's (for

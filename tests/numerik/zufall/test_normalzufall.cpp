@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hilfen/ulps.h"
-#include "numerik/normalzufall.h"
+#include "numerik/zufall/normalzufall.h"
 #include "referenz/referenz.h"
 
 namespace {

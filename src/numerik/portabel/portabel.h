@@ -25,17 +25,10 @@
 #ifndef KAVREX_NUMERIK_PORTABEL_H
 #define KAVREX_NUMERIK_PORTABEL_H
 
-#include <cstddef>
-
 double cos_Portabel(double x);
 double sin_Portabel(double x);
 double log_Portabel(double x);
 double exp_Portabel(double x);
 double acos_Portabel(double x);
-
-// ergebnis[i] = cos_Portabel(t[i]) for i < anzahl (the box mapping's
-// cosines), several at a time in the chosen kernel set's vectors, with the
-// same bits in each; ergebnis may be t.
-void form_Kosinus_Portabel(const double *t, double *ergebnis, std::ptrdiff_t anzahl);
 
 #endif

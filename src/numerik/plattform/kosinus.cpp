@@ -38,7 +38,7 @@ Kosinuszaehler read_Kosinuszaehler() { return Zaehler; }
 
 #if defined(KAVREX_X87_KOSINUS)
 #  include "umgebung.h"
-#  include "vektorisierung.h"
+#  include "numerik/algebra/vektorisierung.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "hilfen/bits.h"
-#include "numerik/portabel.h"
-#include "numerik/portabel_pfade.h"
+#include "numerik/portabel/portabel.h"
+#include "numerik/portabel/portabel_pfade.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hilfen/sicherungsdaten.h"
-#include "numerik/pruefsumme.h"
+#include "numerik/daten/pruefsumme.h"
 
 TEST(Pruefsumme, GivesTheStandardCheckValue) {
     const unsigned char text[] = "123456789";

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "kosinus.h"
-#include "portabel.h"
+#include "kosinusreihe.h"
+#include "numerik/portabel/portabel.h"
 
 double form_exp(Rechenweise w, double x) { return w == Rechenweise_Portabel ? exp_Portabel(x) : std::exp(x); }
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "numerik/matrix.h"
-#include "numerik/speicher.h"
+#include "numerik/algebra/matrix.h"
+#include "numerik/daten/speicher.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "hilfen/host_umgebung.h"
-#include "numerik/kernwahl.h"
-#include "numerik/kosinus.h"
+#include "numerik/algebra/kernwahl.h"
+#include "numerik/plattform/kosinus.h"
 
 namespace {
 

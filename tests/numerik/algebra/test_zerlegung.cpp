@@ -9,7 +9,7 @@
 
 #include "hilfen/ulps.h"
 #include "hilfen/weite_matrizen.h"
-#include "numerik/zerlegung.h"
+#include "numerik/algebra/zerlegung.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "speicher.h"
+#include "numerik/daten/speicher.h"
 
 Vektor alloc_Vektor(int n) {
     if (n < 0) return nullptr;

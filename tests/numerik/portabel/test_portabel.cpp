@@ -11,9 +11,10 @@
 
 #include "hilfen/bits.h"
 #include "hilfen/kernpfade.h"
-#include "numerik/portabel.h"
-#include "numerik/portabel_pfade.h"
-#include "numerik/pruefsumme.h"
+#include "numerik/plattform/kosinusreihe.h"
+#include "numerik/portabel/portabel.h"
+#include "numerik/portabel/portabel_pfade.h"
+#include "numerik/daten/pruefsumme.h"
 
 namespace {
 
