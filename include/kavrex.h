@@ -395,9 +395,10 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
  * little-endian throughout, u32 and i32 in 4 bytes, doubles as the 8 bytes
  * of their IEEE bits, no padding.
  *   offset 0   8 bytes  "KAVRLAUF"
- *          8   u32      format version, 2 (states of version 1, whose only
- *                       difference is that the seed for the next start may
- *                       hold a stale value where none is set, load too)
+ *          8   u32      format version, 2 (states of version 1, which have
+ *                       no marks of offspring the host gave and whose seed
+ *                       for the next start may hold a stale value where
+ *                       none is set, load too)
  *         12   u32      total length in bytes, the CRC included
  *         16   u32      N
  *         20   u32      lambda
@@ -417,10 +418,14 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
  *                       eigenvectors (row j is eigenvector j)
  *              for each offspring k: N doubles each of its angles, its
  *                       step, its deviates, its box values
+ *              for each offspring k: u32 1 when the host gave it
+ *                       (set_Nachkommen_y_r), 0 when the generation drew it
+ *                       (version 2 only)
  *   the last 4 bytes: u32 CRC-32 (the polynomial of zlib and PNG) of all
  *   the bytes before it.
- * The total is 64 + 8 * (13 N + 2 N^2 + 4 lambda N) bytes: 5,904 at N = 10
- * and lambda = 10, 202,464 at N = 100, 16,424,064 at N = 1000.  The
+ * The total is 64 + 4 lambda + 8 * (13 N + 2 N^2 + 4 lambda N) bytes: 5,944
+ * at N = 10 and lambda = 10, 202,504 at N = 100, 16,424,104 at N = 1000
+ * (version 1: 4 lambda fewer).  The
  * strategy's constants are not saved: they are fixed functions of N, which
  * loading computes as a start does.
  * ------------------------------------------------------------------- */
@@ -451,7 +456,10 @@ KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL save_Lauf(const KavrexLauf *lauf,
  * entry that is not an index, a box value outside its box, a current
  * generation whose angles and steps its mean, step size, eigenvectors,
  * roots and deviates do not give to the bit, or, in the portable way, whose
- * box values are not this library's of its angles.  The limits, with which
+ * box values are not this library's of its angles (for a row marked as the
+ * host's: a mark other than 0 or 1, an angle that is not the mean plus the
+ * step, or deviates that are not the ones set_Nachkommen_y_r gives for the
+ * step, each to the bit; its box values are the host's and stay as saved).  The limits, with which
  * the next calls neither overflow, nor take memory beyond what N and lambda
  * need, nor hand out a value that is not finite:
  *     lambda                       1 to 1,000,000
@@ -552,8 +560,9 @@ KAVREX_API int KAVREX_CALL get_Rechenweise_r(const KavrexLauf *lauf);
  * object has no active run, row lies outside 0 to lambda-1, a value is not
  * finite or lies outside its closed box [min(lo, hi), max(lo, hi)], or the
  * point is so far from the mean in units of the current step that the
- * adaptation could not carry it (a deviate, or a coordinate of w / sigma,
- * beyond 1e150).  A saved run keeps such rows as they were set.
+ * adaptation could not carry it (a deviate beyond 1e50 or a coordinate of
+ * w / sigma beyond 1e150, beyond what a saved run may hold).  save_Lauf
+ * keeps such rows as they were set, marked, and load_Lauf restores them.
  */
 KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_Nachkommen_y_r(KavrexLauf *lauf, const double *values, int row);
 

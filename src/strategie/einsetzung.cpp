@@ -5,13 +5,15 @@
 #include <cstddef>
 
 #include "abbildung.h"
-#include "numerik/produkte.h"
+#include "numerik/algebra/produkte.h"
 #include "zustand.h"
 
 namespace {
 
-// Beyond this, in units of sigma, the paths and the covariance of the next
-// adaptation step could overflow (the loader refuses paths beyond 1e153).
+// What a saved run may hold, so that a run with such a row still saves
+// and loads: deviates up to 1e50, and steps over sigma that keep the path
+// of the covariance below its 1e153 (the loader's limits).
+const double Groesste_Abweichung = 1e50;
 const double Groesster_Schritt = 1e150;
 
 bool check_Box(const Strategiezustand &z, const double *x) {
@@ -25,7 +27,7 @@ bool check_Box(const Strategiezustand &z, const double *x) {
 
 bool check_Tragbar(const Strategiezustand &z, const double *w, const double *std_) {
     for (int i = 0; i < z.AnzahlParameter; ++i) {
-        if (!(std::fabs(std_[i]) <= Groesster_Schritt)) return false;
+        if (!(std::fabs(std_[i]) <= Groesste_Abweichung)) return false;
         if (!(std::fabs(w[i]) / z.Schrittweite <= Groesster_Schritt)) return false;
     }
     return true;

@@ -12,6 +12,7 @@
 
 #include "hilfen/bits.h"
 #include "hilfen/laufdaten.h"
+#include "hilfen/sicherungsdaten.h"
 #include "kavrex.h"
 
 namespace {
@@ -166,6 +167,57 @@ TEST(Einsetzung, RefusalsChangeNothing) {
     // The point just inside is taken.
     EXPECT_EQ(set_Nachkommen_y_r(o.lauf, gut.data(), 0), 1);
     EXPECT_NE(speichere(o.lauf), vorher);
+}
+
+// Rows the host gave are saved as they are, marked, and a loaded run goes
+// on as the saved one; a mark or a row that disagrees is refused.
+TEST(Einsetzung, ARunWithTheHostsRowsSavesAndLoadsBitForBit) {
+    for (const Fall &f : Faelle) {
+        const Laufdaten d = gemischter_Lauf(f.n);
+        Objekt o, geladen, beschaedigt;
+        ASSERT_EQ(starte(o.lauf, d, f.lambda, 11), 1);
+        for (int g = 0; g < 6; ++g) {
+            const auto gen = lies_Generation(o.lauf, f.n, f.lambda);
+            const std::vector<int> rang = rangfolge(gen);
+            ASSERT_EQ(set_BesteNachkommen_r(o.lauf, rang.data(), f.lambda), 1);
+        }
+        for (int k : {0, f.lambda - 1}) {
+            std::vector<double> x(f.n);
+            for (int i = 0; i < f.n; ++i) x[i] = d.Untergrenze[i] + 0.3 * (d.Obergrenze[i] - d.Untergrenze[i]);
+            ASSERT_EQ(set_Nachkommen_y_r(o.lauf, x.data(), k), 1);
+        }
+        const Bytes b = speichere(o.lauf);
+        ASSERT_EQ(load_Lauf(geladen.lauf, b.data(), static_cast<int>(b.size())), 1) << f.name;
+        EXPECT_EQ(speichere(geladen.lauf), b) << f.name;
+        for (int g = 0; g < 5; ++g) {
+            const auto gen = lies_Generation(o.lauf, f.n, f.lambda);
+            ASSERT_EQ(lies_Generation(geladen.lauf, f.n, f.lambda), gen);
+            const std::vector<int> rang = rangfolge(gen);
+            ASSERT_EQ(set_BesteNachkommen_r(o.lauf, rang.data(), f.lambda), 1);
+            ASSERT_EQ(set_BesteNachkommen_r(geladen.lauf, rang.data(), f.lambda), 1);
+            ASSERT_EQ(speichere(geladen.lauf), speichere(o.lauf)) << f.name << ", generation " << g;
+        }
+        // The marks lie before the CRC, one u32 a row.  (A drawn row marked
+        // as given may well be consistent as such, and load; at N = 1 a
+        // given one as drawn too: its deviate gives its step back exactly.)
+        if (f.n == 1) continue;
+        const std::size_t marke = b.size() - 4 - 4 * static_cast<std::size_t>(f.lambda);
+        struct Schaden {
+            const char *name;
+            std::size_t stelle;
+            std::uint32_t wert;
+        } const schaeden[] = {
+            {"a mark of 2", marke, 2},
+            {"a given row marked as drawn", marke, 0},
+        };
+        for (const Schaden &s : schaeden) {
+            Bytes kopie = b;
+            setze_u32(kopie, s.stelle, s.wert);
+            setze_Pruefsumme(kopie);
+            EXPECT_EQ(load_Lauf(beschaedigt.lauf, kopie.data(), static_cast<int>(kopie.size())), 0)
+                << f.name << ": " << s.name;
+        }
+    }
 }
 
 }  // namespace
