@@ -8,14 +8,17 @@
     PYTHONPATH=python python3 python/bench/measure.py stall
     PYTHONPATH=python python3 python/bench/measure.py cluster
     PYTHONPATH=python python3 python/bench/measure.py threads     # about a minute
+    PYTHONPATH=python python3 python/bench/measure.py checkpoints
 
 The runs of a table go to processes, six at a time: their evaluations are
 Python and hold the interpreter lock.  threads measures runs in threads of
 one process, each with an Optimizer of its own.
 """
 
+import os
 import statistics
 import sys
+import tempfile
 import threading
 import time
 from concurrent.futures import ProcessPoolExecutor
@@ -267,6 +270,40 @@ def threads(_pool):
         print("| %d | %.0f | %s |" % (n, rates[0], " | ".join(
             "%.2f" % (r / rates[0]) for r in rates[1:])))
         sys.stdout.flush()
+
+
+def checkpoint_saves():
+    """minimize(checkpoint=..., checkpoint_every=10) over 5,000 generations
+    at N = 10: seconds a generation, and the median save around generation
+    500 and before 5,000 (the tests hold the two to a loose bound)."""
+    module = sys.modules["kavrex.minimize"]
+    save = module._Progress.save
+    times = {}
+
+    def timed(progress, path, opt):
+        t = time.perf_counter()
+        save(progress, path, opt)
+        times[len(progress.history)] = time.perf_counter() - t
+
+    module._Progress.save = timed
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            t = time.perf_counter()
+            kavrex.minimize(lambda x: float(np.sum(x * x)), np.ones(N), -5.0, 5.0,
+                            max_generations=5000, min_step_size=0.0, seed=1,
+                            checkpoint=os.path.join(folder, "run.ckpt"), checkpoint_every=10)
+            total = time.perf_counter() - t
+    finally:
+        module._Progress.save = save
+    return (total / 5000, median([times[g] for g in range(410, 600, 10)]),
+            median([times[g] for g in range(4810, 5000, 10)]))
+
+
+def checkpoints(_pool):
+    generation, early, late = checkpoint_saves()
+    print("minimize(checkpoint=..., checkpoint_every=10), N = 10, 5,000 generations: %.3f ms"
+          " a generation; a save at generation 500 %.3f ms, at 5,000 %.3f ms (%.2fx)"
+          % (1e3 * generation, 1e3 * early, 1e3 * late, late / early))
 
 
 if __name__ == "__main__":

@@ -257,3 +257,50 @@ def test_minimize_refuses_a_file_that_is_no_checkpoint_of_it(tmp_path, content, 
     with pytest.raises(kavrex.CheckpointError, match="checkpoint %s %s" % (checkpoint, message)):
         kavrex.minimize(shifted_sphere, [0.0] * N, -5.0, 5.0, checkpoint=checkpoint)
     assert issubclass(kavrex.CheckpointError, (kavrex.ArgumentError, ValueError))
+
+
+def test_a_save_at_generation_5000_costs_what_one_at_500_does():
+    # The history is appended, not rewritten: the benchmark
+    # (python/bench/measure.py checkpoints) has the two within 1.2x of each
+    # other; this bound is loose, for a loaded machine.
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(__file__)), "bench"))
+    try:
+        import measure
+    finally:
+        del sys.path[0]
+    _, early, late = measure.checkpoint_saves()
+    assert late < 3 * early, (early, late)
+
+
+@pytest.mark.parametrize("damage, message", [
+    (lambda p: p.unlink(), "its history file .*run.ckpt.history cannot be read"),
+    (lambda p: p.write_bytes(p.read_bytes()[:-3]), "is damaged or truncated"),
+    (lambda p: p.write_bytes(p.read_bytes().replace(b"1", b"2", 1)), "is damaged or truncated"),
+])
+def test_a_checkpoint_without_its_history_is_refused(tmp_path, damage, message):
+    args = dict(f=shifted_sphere, x0=[0.0] * 4, lower=-5.0, upper=5.0, seed=3,
+                max_generations=30, checkpoint=tmp_path / "run.ckpt")
+    kavrex.minimize(**args)
+    damage(tmp_path / "run.ckpt.history")
+    with pytest.raises(kavrex.CheckpointError, match=message):
+        kavrex.minimize(**args)
+
+
+def test_what_a_crash_left_beyond_the_last_save_is_cut_off(tmp_path):
+    args = dict(x0=[0.0] * 4, lower=-5.0, upper=5.0, seed=3, max_generations=40,
+                checkpoint_every=5)
+    whole = kavrex.minimize(shifted_sphere, **args)
+    calls = []
+
+    def failing(x):
+        calls.append(1)
+        if len(calls) > 125:
+            raise KeyboardInterrupt
+        return shifted_sphere(x)
+
+    with pytest.raises(KeyboardInterrupt):
+        kavrex.minimize(failing, checkpoint=tmp_path / "run.ckpt", **args)
+    with open(tmp_path / "run.ckpt.history", "ab") as f:
+        f.write(b'[13,130,1.0,1.0,0.01,[0,0')      # an append the crash broke off
+    resumed = kavrex.minimize(shifted_sphere, checkpoint=tmp_path / "run.ckpt", **args)
+    assert resumed.history == whole.history and resumed.x.tolist() == whole.x.tolist()
