@@ -9,6 +9,7 @@
     PYTHONPATH=python python3 python/bench/measure.py cluster
     PYTHONPATH=python python3 python/bench/measure.py threads     # about a minute
     PYTHONPATH=python python3 python/bench/measure.py checkpoints
+    PYTHONPATH=python python3 python/bench/measure.py wider       # about 20 s on 6 cores
 
 The runs of a table go to processes, six at a time: their evaluations are
 Python and hold the interpreter lock.  threads measures runs in threads of
@@ -109,20 +110,48 @@ def median(values):
     return statistics.median(values)
 
 
+BUDGET = 100_000
+
+
+def budget_runs(pool, problem, **kwargs):
+    """The runs of the seeds with BUDGET evaluations and no generation limit."""
+    return runs(pool, problem, N, dict(max_evaluations=BUDGET, max_generations=None, **kwargs))
+
+
 def restarts(pool):
-    budget = 100_000
     print("final error over %d seeds, N = %d, %d evaluations at most, popsize 10, start at"
-          " the box centre, popsize_factor 2" % (len(SEEDS), N, budget))
+          " the box centre, popsize_factor 2" % (len(SEEDS), N, BUDGET))
     print("| problem | restarts | min_step_size | median error | best | worst | median runs |")
     print("|---|---|---|---|---|---|---|")
     for problem in (Rastrigin(N), Ackley(N)):
         for k, floor in ((0, 1e-8), (9, 1e-8), (9, 1e-12)):
-            found = runs(pool, problem, N, dict(max_evaluations=budget, max_generations=None,
-                                                min_step_size=floor, restarts=k))
+            found = budget_runs(pool, problem, min_step_size=floor, restarts=k)
             errors = [f[0] for f in found]
             print("| %s | %d | %g | %.3g | %.3g | %.3g | %g |" % (
                 type(problem).__name__, k, floor, median(errors), min(errors), max(errors),
                 median([f[3] for f in found])))
+
+
+class ShiftedRastrigin(Rastrigin):
+    """Rastrigin in [-5.12, 5.12]^N, shifted off the centre, not rotated."""
+
+    def __init__(self, n):
+        super().__init__(n)
+        self.r = np.eye(n)
+
+
+def wider(pool):
+    print("final error over %d seeds, N = %d, %d evaluations at most, 9 restarts, start at"
+          " the box centre: the first step" % (len(SEEDS), N, BUDGET))
+    print("| problem | first step | median error | best | worst |")
+    print("|---|---|---|---|---|")
+    for problem in (ShiftedRastrigin(N), Rastrigin(N)):
+        for step in (dict(spread=10.0), dict(spread=50.0), dict(sigma0=2.0)):
+            found = budget_runs(pool, problem, min_step_size=1e-8, restarts=9, **step)
+            errors = [f[0] for f in found]
+            print("| %s | %s | %.3g | %.3g | %.3g |" % (
+                type(problem).__name__, ", ".join("%s=%g" % kv for kv in step.items()),
+                median(errors), min(errors), max(errors)))
 
 
 def spread(pool):
