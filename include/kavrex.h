@@ -328,8 +328,8 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert(void);
  * takes no k), so that objects started in the same second differ; get_Saatwert_r tells the seed, so every run can be
  * replayed.  (The default run reads the clock alone, as it always has.)
  *
- * An object without a run holds only its record: 352 bytes on 64-bit
- * targets, 224 on 32-bit ones, in whole cache lines of its own (so that
+ * An object without a run holds only its record: 376 bytes on 64-bit
+ * targets, 232 on 32-bit ones, in whole cache lines of its own (so that
  * runs on different threads never share one).  A run adds its storage at
  * set_Startwerte_r and releases it at freeDll_r or free_Lauf.
  * ------------------------------------------------------------------- */
