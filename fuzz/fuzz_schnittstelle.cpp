@@ -7,8 +7,8 @@
 //   - each result is the one the header gives for the state and arguments
 //     (a model of the run predicts it);
 //   - get_Saatwert gives the clock's reading at the last start of the
-//     default run, and the clock plus k * 0x9E3779B9 for a later k at each
-//     start of an object (the seed is never set here, so every run is
+//     default run, and the clock plus k * 0x9E3779B9 for the next k at each
+//     start of an object that succeeds (the seed is never set here, so every run is
 //     clock-seeded);
 //   - the calls go to the default run and two run objects in turn, and a
 //     call on one of them changes nothing the others show;
@@ -179,7 +179,8 @@ int Ziel = 0;
 Modell Modelle[Anzahl_Ziele];
 std::vector<unsigned char> Bilder[Anzahl_Ziele];
 // k of the last clock-seeded start of an object: the clock plus
-// k * 0x9E3779B9, k rising with every such start in the process.
+// k * 0x9E3779B9, k rising by one with every such start in the process
+// that succeeds.
 std::uint32_t Letztes_k = 0;
 
 // The inverse of 0x9E3779B9 modulo 2^32.
@@ -554,7 +555,7 @@ void rufe_set_Startwerte(Eingabe &e) {
     const double *ps = null & 16 ? nullptr : fs.p;
     void *const *pz = null & 32 ? nullptr : fz.data();
 
-    const bool annehmen = !M.lauf && n > 0 && px && plo && phi && ps && M.anzahl >= 0 && alle_endlich(x) &&
+    const bool annehmen = !M.lauf && n > 0 && px && plo && phi && ps && M.anzahl >= 0 && M.anzahl <= 1000000 && alle_endlich(x) &&
                           alle_endlich(lo) && alle_endlich(hi) && alle_endlich(s) &&
                           !ueberlaeuft(x, lo, hi, s);
     const std::vector<unsigned char> vorher = bild();
@@ -580,7 +581,8 @@ void rufe_set_Startwerte(Eingabe &e) {
         // seed - clock = k * 0x9E3779B9 (mod 2^32); 0x9E3779B9 is odd, so k
         // is that difference times its inverse.
         const std::uint32_t stelle = (lies_Saat() - static_cast<std::uint32_t>(Uhrzeit)) * Saatabstand_invers;
-        if (stelle <= Letztes_k) melde("an object's clock seed does not follow the last", static_cast<long>(stelle));
+        // A refused start takes no k.
+        if (stelle != Letztes_k + 1) melde("an object's clock seed is not the next one", static_cast<long>(stelle));
         Letztes_k = stelle;
         M.saatwert = lies_Saat();
     }

@@ -474,8 +474,9 @@ KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL save_Lauf(const KavrexLauf *lauf,
  *     both paths, roots            magnitude up to 1e153; roots not below 0
  *                                  past generation 1
  *     mean, previous mean, mean
- *     step, offspring angles and
- *     steps                        magnitude up to 1e300
+ *     step, offspring angles       magnitude up to 1e300
+ *     offspring steps              magnitude up to 1e153 times the step
+ *                                  size (the next path's share)
  *     deviates                     magnitude up to 1e50
  * The offspring count setting may be any int, as set_AnzahlMaximaleNachkommen_r
  * takes any (a start refuses one below 0 or above 1,000,000).  It never

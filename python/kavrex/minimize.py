@@ -100,7 +100,15 @@ class _Log(_log.Trace):
 
 
 def _run_popsize(first: int, factor: float, run: int) -> int:
-    return first if run == 0 else max(2, int(round(first * factor ** run)))
+    if run == 0:
+        return first
+    # The growth stops at the largest count the library takes, where the
+    # schedule would otherwise end the call at that restart.
+    try:
+        grown = first * factor ** run
+    except OverflowError:
+        return _arguments.POPSIZE_MAX
+    return max(2, int(round(min(grown, _arguments.POPSIZE_MAX))))
 
 
 def _stops(callback: Callable[[Optimizer], Any], opt: Optimizer) -> bool:
@@ -393,8 +401,8 @@ def minimize(
                      format of kavrex-demo --trace);
     restarts         how many further runs may start after a run ends on
                      its step size, tolfun or tolx, each with a new seed
-                     and popsize
-                     multiplied by popsize_factor; the best over all runs
+                     and popsize multiplied by popsize_factor (up to
+                     1,000,000, the largest the library takes); the best over all runs
                      is returned;
     checkpoint       path of a file that keeps the call's whole state,
                      written every checkpoint_every generations and at the

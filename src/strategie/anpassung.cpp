@@ -12,6 +12,7 @@
 #include "numerik/algebra/zerlegung.h"
 #include "numerik/algebra/zufallsvorrat.h"
 #include "zustand.h"
+#include "numerik/genau/wurzel.h"
 
 namespace {
 
@@ -91,8 +92,8 @@ double form_Kuerzung(const Strategiezustand &z, int n) {
     if (!eingesetzt) return 1.0;
     double quadrate = 0.0;
     for (int j = 0; j < n; ++j) quadrate += z.Mittel_std[j] * z.Mittel_std[j];
-    const double laenge = std::sqrt(quadrate);
-    const double grenze = std::sqrt(static_cast<double>(n)) + 2.0 * n / (n + 2);
+    const double laenge = form_Wurzel(quadrate);
+    const double grenze = form_Wurzel(static_cast<double>(n)) + 2.0 * n / (n + 2);
     return laenge > grenze ? grenze / laenge : 1.0;
 }
 
@@ -110,8 +111,8 @@ void update_Pfade(Strategiezustand &z, int n) {
     for (int i = 0; i < n; ++i) {
         const double schritt = z.Mittel_y[i] - z.Mittel_y_alt[i];
         const double v = z.Hilfsvektor_v[i];
-        z.Pfad_c[i] = (1 - cc) * z.Pfad_c[i] + (m * std::sqrt(cc * (2 - cc)) / sigma) * (f < 1 ? schritt * f : schritt);
-        z.Pfad_sigma[i] = (1 - cs) * z.Pfad_sigma[i] + std::sqrt(cs * (2 - cs)) * m * (f < 1 ? v * f : v);
+        z.Pfad_c[i] = (1 - cc) * z.Pfad_c[i] + (m * form_Wurzel(cc * (2 - cc)) / sigma) * (f < 1 ? schritt * f : schritt);
+        z.Pfad_sigma[i] = (1 - cs) * z.Pfad_sigma[i] + form_Wurzel(cs * (2 - cs)) * m * (f < 1 ? v * f : v);
     }
 }
 
@@ -126,7 +127,7 @@ void update_Kovarianz(Strategiezustand &z, int n) {
 void update_Schrittweite(Strategiezustand &z, int n) {
     double quadrate = 0.0;
     for (int i = 0; i < n; ++i) quadrate += z.Pfad_sigma[i] * z.Pfad_sigma[i];
-    const double laenge = std::sqrt(quadrate);
+    const double laenge = form_Wurzel(quadrate);
     const double chi = z.Erwartung_chiN;
     z.Schrittweite = z.Schrittweite * form_exp(z.Weise, ((laenge - chi) / chi) / z.Daempfung);
     if (z.Schrittweite >= Schrittweite_Obergrenze) z.Schrittweite = Schrittweite_Obergrenze;
@@ -146,7 +147,7 @@ void decompose_Kovarianz(Strategiezustand &z, int n) {
     // Rounding can leave a tiny negative eigenvalue of a covariance that is
     // positive semi-definite; its root is 0, not NaN.  (max keeps -0 and NaN
     // as they are, so this is the root of ew, or 0 where ew < 0.)
-    for (int i = 0; i < n; ++i) z.Eigenwurzeln[i] = std::sqrt(std::max(z.Diagonale_d[i], 0.0));
+    for (int i = 0; i < n; ++i) z.Eigenwurzeln[i] = form_Wurzel(std::max(z.Diagonale_d[i], 0.0));
     if (k != 0)
         for (int i = 0; i < n; ++i) z.Eigenwurzeln[i] = std::ldexp(z.Eigenwurzeln[i], k);
     std::swap(z.Eigenvektoren, z.Hilfsmatrix_Z);

@@ -12,6 +12,7 @@
 #include "numerik/zufall/normalzufall.h"
 #include "numerik/daten/speicher.h"
 #include "zustand.h"
+#include "numerik/genau/wurzel.h"
 
 namespace {
 
@@ -177,11 +178,11 @@ void copy_Startwerte(Strategiezustand &z, const Startwerte &w) {
 void init_Konstanten(Strategiezustand &z) {
     const double nd = z.AnzahlParameter;
     z.AnzahlEltern = 1;
-    z.Lernrate_c = 1 / std::sqrt(nd);
-    z.Lernrate_sigma = 1 / std::sqrt(nd);
+    z.Lernrate_c = 1 / form_Wurzel(nd);
+    z.Lernrate_sigma = 1 / form_Wurzel(nd);
     z.Selektionsmasse = 1;
     z.Lernrate_cov = 1 / (nd * nd);
-    z.Daempfung = 1 + 2 * std::max(0.0, std::sqrt(0 / (nd + 1)) - 1) + z.Lernrate_sigma;
+    z.Daempfung = 1 + 2 * std::max(0.0, form_Wurzel(0 / (nd + 1)) - 1) + z.Lernrate_sigma;
     z.Erwartung_chiN =
         (1 / (21 * form_Potenz_zwei(z.Weise, nd)) + (1 - 1 / (4 * nd))) * form_Potenz_halb(z.Weise, nd);
     z.Tafeln = &get_Normaltafeln(z.Weise);

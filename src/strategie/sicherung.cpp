@@ -136,7 +136,10 @@ double *get_Zeile(const S &z, double *block, int k) {
 // neither overflow nor hand out a value that is not finite.  Each step adds
 // products of path entries to covariance entries and sums pairs of those;
 // the step's products of eigenvectors with deviates and roots stay finite;
-// angles, their steps and their sums stay below the largest double.  A run
+// angles, their steps and their sums stay below the largest double; the
+// next path of the covariance takes the parent's step divided by the step
+// size (at most twice it, after the rounding of the new mean), so a step
+// may be at most 1e153 step sizes, like the path itself.  A run
 // started from spreads up to 1e150, the largest a start accepts, stays far
 // inside.  The eigenvectors are bounded, not held orthonormal: where a root
 // is 0 the decomposition leaves its vector off the unit length, and that
@@ -144,13 +147,15 @@ double *get_Zeile(const S &z, double *block, int k) {
 // section gives the same table.
 enum class Feld {
     Nachkommen, Generation, Saat_gesetzt, Schrittweite, Kovarianz, Eigenvektoren, Pfad_c, Pfad_sigma,
-    Eigenwurzeln, Mittel_y, Mittel_y_alt, Mittel_w, Winkel, Schritte, Abweichungen,
+    Eigenwurzeln, Mittel_y, Mittel_y_alt, Mittel_w, Winkel, Abweichungen,
 };
 
 struct Grenze {
     Feld feld;
     double kleinste, groesste;
 };
+
+const double Groesster_Pfad = 1e153;
 
 const Grenze Grenzen[] = {
     {Feld::Nachkommen, 1, Groesste_Nachkommenzahl},
@@ -159,14 +164,13 @@ const Grenze Grenzen[] = {
     {Feld::Schrittweite, DBL_MIN, 0.1},
     {Feld::Kovarianz, -1e304, 1e304},
     {Feld::Eigenvektoren, -1e50, 1e50},
-    {Feld::Pfad_c, -1e153, 1e153},
-    {Feld::Pfad_sigma, -1e153, 1e153},
+    {Feld::Pfad_c, -Groesster_Pfad, Groesster_Pfad},
+    {Feld::Pfad_sigma, -Groesster_Pfad, Groesster_Pfad},
     {Feld::Eigenwurzeln, -1e153, 1e153},  // and not below 0 past the first generation
     {Feld::Mittel_y, -1e300, 1e300},
     {Feld::Mittel_y_alt, -1e300, 1e300},
     {Feld::Mittel_w, -1e300, 1e300},
     {Feld::Winkel, -1e300, 1e300},
-    {Feld::Schritte, -1e300, 1e300},
     {Feld::Abweichungen, -1e50, 1e50},
 };
 
@@ -201,7 +205,6 @@ Werte get_Werte(Gelesen &g, Feld f) {
         case Feld::Mittel_y_alt: return {z.Mittel_y_alt, n};
         case Feld::Mittel_w: return {z.Mittel_w, n};
         case Feld::Winkel: return {g.y, kinder};
-        case Feld::Schritte: return {g.w, kinder};
         case Feld::Abweichungen: return {z.Abweichungen, kinder};
     }
     return {&g.skalar, 1};
@@ -217,6 +220,11 @@ bool check_Grenzen(Gelesen g) {
     if (g.z.GenerationNummer > 1)
         for (int i = 0; i < g.z.AnzahlParameter; ++i)
             if (g.z.Eigenwurzeln[i] < 0) return false;
+    // The steps, in step sizes.
+    const double groesster_Schritt = Groesster_Pfad * g.z.Schrittweite;
+    const std::uint64_t kinder = static_cast<std::uint64_t>(g.z.AnzahlNachkommen) * g.z.AnzahlParameter;
+    for (std::uint64_t i = 0; i < kinder; ++i)
+        if (!(std::fabs(g.w[i]) <= groesster_Schritt)) return false;
     return true;
 }
 

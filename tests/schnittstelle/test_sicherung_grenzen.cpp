@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ std::size_t eigenvektor(int j, int i) { return kovarianz(N, 0) + 8 * (static_cas
 std::size_t kind(int k, int v, int i) {
     return eigenvektor(N, 0) + 8 * ((static_cast<std::size_t>(k) * 4 + v) * N + i);
 }
-const int Winkel = 0, Abweichung = 2;
+const int Winkel = 0, Schritt = 1, Abweichung = 2;
 
 Bytes speichere(const KavrexLauf *lauf) {
     const int groesse = save_Lauf(lauf, nullptr, 0);
@@ -87,6 +88,35 @@ std::vector<Aenderung> ohne_Eigenvektor(int j, double wurzel) {
 
 double ueber(double x) { return std::nextafter(x, HUGE_VAL); }
 
+double lies_f64(const Bytes &b, std::size_t stelle) {
+    std::uint64_t x = 0;
+    for (int i = 0; i < 8; ++i) x |= static_cast<std::uint64_t>(b[stelle + i]) << (8 * i);
+    double d;
+    std::memcpy(&d, &x, sizeof d);
+    return d;
+}
+
+// Steps of parameter 0 of (1e153 times each deviate) step sizes: root 0 is
+// 1e153 along the first axis, root 1 is 0, every offspring's first deviate
+// is abweichung, and the steps and angles are the ones the generation
+// computes from them.
+std::vector<Aenderung> schritte(const Bytes &zustand, double abweichung) {
+    const double sigma = 0x1p-10, wurzel = 1e153;
+    std::vector<Aenderung> a = {{Schrittweite, false, sigma},          {vektor(Wurzeln, 0), false, wurzel},
+                                {vektor(Wurzeln, 1), false, 0.0},      {eigenvektor(0, 0), false, 1.0},
+                                {eigenvektor(0, 1), false, 0.0},       {eigenvektor(1, 0), false, 0.0},
+                                {eigenvektor(1, 1), false, 0.0}};
+    const double w = (0.0 + wurzel * abweichung) * sigma;
+    for (int k = 0; k < Lambda; ++k) {
+        a.push_back({kind(k, Abweichung, 0), false, abweichung});
+        a.push_back({kind(k, Schritt, 0), false, w});
+        a.push_back({kind(k, Winkel, 0), false, lies_f64(zustand, vektor(Mittel_y, 0)) + w});
+        a.push_back({kind(k, Schritt, 1), false, 0.0});
+        a.push_back({kind(k, Winkel, 1), false, lies_f64(zustand, vektor(Mittel_y, 1))});
+    }
+    return a;
+}
+
 // b with the changes made and the CRC-32 matched again.
 Bytes geaendert(Bytes b, const std::vector<Aenderung> &aenderungen) {
     for (const Aenderung &a : aenderungen) {
@@ -101,6 +131,8 @@ Bytes geaendert(Bytes b, const std::vector<Aenderung> &aenderungen) {
 
 TEST(SicherungGrenzen, EachFieldLoadsJustInsideItsLimitAndIsRefusedJustOutside) {
     const double wurzel = 1e153, pfad = 1e153, winkel_ = 1e300, faktor = 1e50;
+    const Bytes gut = ruhender_Lauf();
+    ASSERT_FALSE(gut.empty());
     const Grenzfall faelle[] = {
         {"generation number at the counter's end", {{Generation, true, INT_MAX}}, {{Generation, true, 0}}},
         {"generation number below 0", {{Generation, true, 1}}, {{Generation, true, -1}}},
@@ -124,9 +156,8 @@ TEST(SicherungGrenzen, EachFieldLoadsJustInsideItsLimitAndIsRefusedJustOutside) 
         {"mean step", {{vektor(Mittel_w, 1), false, -winkel_}}, {{vektor(Mittel_w, 1), false, -ueber(winkel_)}}},
         {"mean and angles", winkel(winkel_, 0), winkel(ueber(winkel_), 0)},
         {"deviate", {{kind(1, Abweichung, 0), false, faktor}}, {{kind(1, Abweichung, 0), false, ueber(faktor)}}},
+        {"steps in step sizes", schritte(gut, 1.0), schritte(gut, ueber(1.0))},
     };
-    const Bytes gut = ruhender_Lauf();
-    ASSERT_FALSE(gut.empty());
     KavrexLauf *lauf = new_Lauf();
     for (const Grenzfall &f : faelle) {
         SCOPED_TRACE(f.name);

@@ -26,18 +26,28 @@ Bytes speichere(const KavrexLauf *lauf) {
     return b;
 }
 
+struct Lauf {
+    std::vector<double> lo, hi, start, streuung;
+    int lambda, weise, generationen;
+    bool kugel;
+};
+
 // The ranking of the current generation: at random, or by the squared
 // distance of the box values to the box's centre (a sphere, which drives
 // the spreads of the parameters apart).
-std::vector<int> ordne(KavrexLauf *lauf, int n, int lambda, bool kugel, std::mt19937 &zufall) {
+std::vector<int> ordne(KavrexLauf *lauf, const Lauf &l, std::mt19937 &zufall) {
+    const int n = static_cast<int>(l.lo.size()), lambda = l.lambda;
     std::vector<Nachkommen> s(static_cast<std::size_t>(lambda));
     std::vector<double> q(static_cast<std::size_t>(lambda));
     EXPECT_EQ(get_Nachkommen_r(lauf, s.data()), 1);
     for (int k = 0; k < lambda; ++k) {
         q[k] = static_cast<double>(zufall());
-        if (kugel) {
+        if (l.kugel) {
             q[k] = 0;
-            for (int i = 0; i < n; ++i) q[k] += s[k].y[i][0] * s[k].y[i][0];
+            for (int i = 0; i < n; ++i) {
+                const double abstand = s[k].y[i][0] - (l.lo[i] / 2 + l.hi[i] / 2);
+                q[k] += abstand * abstand;
+            }
         }
     }
     std::vector<int> rang(static_cast<std::size_t>(lambda));
@@ -45,12 +55,6 @@ std::vector<int> ordne(KavrexLauf *lauf, int n, int lambda, bool kugel, std::mt1
     std::stable_sort(rang.begin(), rang.end(), [&](int a, int b) { return q[a] < q[b]; });
     return rang;
 }
-
-struct Lauf {
-    std::vector<double> lo, hi, start, streuung;
-    int lambda, weise, generationen;
-    bool kugel;
-};
 
 // After every generation: save, load into a fresh object, save again; then
 // one step of both with the same ranking, and their states compared.
@@ -71,7 +75,7 @@ void pruefe_Kette(const Lauf &l, unsigned int seed) {
         ASSERT_FALSE(gespeichert.empty());
         KavrexLauf *geladen = new_Lauf();
         ASSERT_NE(geladen, nullptr);
-        const std::vector<int> rang = ordne(lauf, n, l.lambda, l.kugel, zufall);
+        const std::vector<int> rang = ordne(lauf, l, zufall);
         if (load_Lauf(geladen, gespeichert.data(), static_cast<int>(gespeichert.size())) != 1) {
             if (abgelehnt++ == 0) ADD_FAILURE() << "generation " << g << ": the saved state is refused";
         } else {
@@ -110,9 +114,9 @@ TEST(SicherungLaeufe, RootsOfZeroBesideOrdinaryOnesResume) {
     l.streuung = {1e-307, 1e-307, 1e-307, 1e-307, 1e-307, 1e-307, 1e-307, 1e-307, 1e-307,
                   -1,     1,      1e-3,   4.9406564584124654e-324, 1, 1};
     const std::size_t n = l.streuung.size();
-    l.lo.assign(n, -5.0);
-    l.hi.assign(n, 5.0);
-    l.start.assign(n, 1.0);
+    l.lo.assign(n, 0.0);
+    l.hi.assign(n, 10.0);
+    l.start.assign(n, 5.0);
     l.lambda = 10;
     l.generationen = 1500;
     l.kugel = true;
