@@ -228,16 +228,9 @@ bool check_Grenzen(Gelesen g) {
     return true;
 }
 
-// The current generation is what its mean, step size, B, D and deviates
-// give: its steps and angles are computed anew, as the generation computed
-// them, and must be the saved ones to the bit.  A row the host gave is the
-// other way round: its step is the saved one, its angle the mean plus that
-// step and its deviates the ones that give it, each to the bit.  Its box values are the ones
-// the host was handed and has evaluated, and they stay as saved.  In the
-// portable way they are also this library's cosine of the angles on every
-// target, to the bit; in the platform's way the saving platform's cosine
-// made them, which for large angles has little in common with this one's,
-// so only their boxes are checked (check_Inhalt).
+// Row k, one the host gave, with its saved angles y and steps w: the
+// angles are the mean plus the steps, and the deviates are the ones the
+// steps give, to the bit; the records take the saved values.
 bool check_Eingesetzt(S &z, int k, const double *y, const double *w) {
     const int n = z.AnzahlParameter;
     Nachkommen &kind = z.Nachkommen_intern[k];
@@ -253,6 +246,17 @@ bool check_Eingesetzt(S &z, int k, const double *y, const double *w) {
     return true;
 }
 
+// The current generation is what its mean, step size, B, D and deviates
+// give: its steps and angles are computed anew, as the generation computed
+// them, and must be the saved ones to the bit.  A row the host gave is the
+// other way round: its step is the saved one, its angle the mean plus that
+// step and its deviates the ones that give it, each to the bit.  Its box
+// values are the ones the host was handed and has evaluated, and they stay
+// as saved.  In the portable way those of the drawn rows are also this
+// library's cosine of the angles on every target, to the bit; in the
+// platform's way the saving platform's cosine made them, which for large
+// angles has little in common with this one's, so only their boxes are
+// checked (check_Inhalt).
 bool check_Generation(S &z, const double *y, const double *w) {
     const int n = z.AnzahlParameter;
     const int lambda = z.AnzahlNachkommen;
