@@ -192,8 +192,6 @@ class Optimizer:
         seed = _arguments.seed(seed)
         limits = _limits(target, max_generations, max_evaluations, min_step_size, count,
                          tolfun, tolx, timeout)
-        # Opened before the run starts, so that a bad path leaves no run.
-        trace = None if log is None else _log.Trace(log, n)
 
         vector = ctypes.c_double * n
         # The host's side of the generation, had before the run starts so
@@ -210,19 +208,20 @@ class Optimizer:
             )
         except BaseException:
             lib.free_Lauf(lauf)
-            if trace is not None:
-                trace.close()
             raise
         if not started:
             # Everything the library checks has been checked here and the
             # object is fresh: its memory ran out.
             lib.free_Lauf(lauf)
-            if trace is not None:
-                trace.close()
             raise RefusedError(
                 "the library refused to start a run of %d parameters and %d candidates"
                 " (out of memory?)" % (n, count)
             )
+        try:
+            trace = None if log is None else _log.Trace(log, n)
+        except BaseException:
+            lib.free_Lauf(lauf)  # a bad path leaves no run
+            raise
         self._adopt(lib, lauf, records, n, seed, limits)
         self._lower, self._upper = lower, upper
         self._trace = trace

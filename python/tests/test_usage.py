@@ -125,6 +125,12 @@ def test_the_log_of_an_ask_tell_loop_is_minimizes(tmp_path):
     assert result.generations == 40
 
 
+def test_a_log_that_cannot_be_written_leaves_no_run(run_objects):
+    with pytest.raises(FileNotFoundError, match="loop.csv"):
+        kavrex.Optimizer([0.0] * N, log="/nonexistent/dir/loop.csv", **BOX)
+    assert run_objects.live() == 0
+
+
 def test_verbose_shows_progress_and_a_pipe_by_default_nothing(capsys):
     kavrex.minimize(shifted_sphere, [0.0] * N, max_generations=30, seed=7, verbose=True, **BOX)
     shown = capsys.readouterr().err
