@@ -3,6 +3,7 @@ minimize's checkpoint resumes a killed call; damaged or foreign files are
 refused."""
 
 import copy
+import json
 import os
 import pickle
 import signal
@@ -286,21 +287,48 @@ def test_a_checkpoint_without_its_history_is_refused(tmp_path, damage, message):
         kavrex.minimize(**args)
 
 
+def interrupted_after(evaluations):
+    """The sphere, until the process is interrupted after that many evaluations."""
+    calls = []
+
+    def f(x):
+        calls.append(1)
+        if len(calls) > evaluations:
+            raise KeyboardInterrupt
+        return shifted_sphere(x)
+    return f
+
+
 def test_what_a_crash_left_beyond_the_last_save_is_cut_off(tmp_path):
     args = dict(x0=[0.0] * 4, lower=-5.0, upper=5.0, seed=3, max_generations=40,
                 checkpoint_every=5)
     whole = kavrex.minimize(shifted_sphere, **args)
-    calls = []
-
-    def failing(x):
-        calls.append(1)
-        if len(calls) > 125:
-            raise KeyboardInterrupt
-        return shifted_sphere(x)
-
     with pytest.raises(KeyboardInterrupt):
-        kavrex.minimize(failing, checkpoint=tmp_path / "run.ckpt", **args)
+        kavrex.minimize(interrupted_after(125), checkpoint=tmp_path / "run.ckpt", **args)
     with open(tmp_path / "run.ckpt.history", "ab") as f:
         f.write(b'[13,130,1.0,1.0,0.01,[0,0')      # an append the crash broke off
     resumed = kavrex.minimize(shifted_sphere, checkpoint=tmp_path / "run.ckpt", **args)
+    assert resumed.history == whole.history and resumed.x.tolist() == whole.x.tolist()
+
+
+def test_a_checkpoint_of_the_earlier_layout_resumes(tmp_path):
+    # Before the history file: the history inline, no sigma0, tolfun, tolx.
+    args = dict(x0=[0.0] * 4, lower=-5.0, upper=5.0, seed=3, max_generations=40,
+                checkpoint_every=5)
+    whole = kavrex.minimize(shifted_sphere, **args)
+    path = tmp_path / "run.ckpt"
+    with pytest.raises(KeyboardInterrupt):
+        kavrex.minimize(interrupted_after(125), checkpoint=path, **args)
+    state, run = _checkpoint.unpack(path.read_bytes(), "test", "minimize")
+    lines = (tmp_path / "run.ckpt.history").read_text().splitlines()
+    state["history"] = [json.loads(line) for line in lines]
+    del state["elapsed"]
+    for name in ("sigma0", "tolfun", "tolx"):
+        del state["arguments"][name]
+    for name in ("tolfun", "tolx", "timeout", "elapsed", "bests", "last_qualities", "injected",
+                 "lower", "upper"):
+        del state["optimizer"][name]
+    path.write_bytes(_checkpoint.pack(state, run))
+    (tmp_path / "run.ckpt.history").unlink()
+    resumed = kavrex.minimize(shifted_sphere, checkpoint=path, **args)
     assert resumed.history == whole.history and resumed.x.tolist() == whole.x.tolist()
