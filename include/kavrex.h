@@ -552,9 +552,10 @@ KAVREX_API int KAVREX_CALL get_Rechenweise_r(const KavrexLauf *lauf);
  * parent, and the box value handed out is the point the host evaluated),
  * but the adaptation takes it shortened: when the first-ranked row is one
  * the host gave and its deviates are longer than sqrt(N) + 2N / (N + 2) (a
- * little above a typical drawn offspring's length, the bound pycma puts on
- * injected steps), both evolution paths take its step scaled down to that
- * length, so that one far point cannot blow up sigma and the covariance.
+ * little above a typical drawn offspring's length), both evolution paths
+ * take its step scaled down to that length, as pycma bounds the
+ * Mahalanobis length of injected steps, so that one far point cannot blow
+ * up sigma and the covariance.
  * Runs without such rows are not touched by this.
  * Serves every row 0 to lambda-1 (unlike the readers, which stop at 9).
  * Returns 1, or 0 with nothing changed when lauf or values is NULL, the

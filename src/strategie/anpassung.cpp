@@ -82,8 +82,8 @@ namespace {
 // A parent the host gave may lie far outside the distribution the run
 // draws from.  Its step moves the mean in full, but the paths take it
 // shortened to the deviates' length sqrt(N) + 2N / (N + 2), a little above
-// that of a typical drawn offspring (the bound pycma puts on injected
-// steps): one far point cannot blow up sigma and C.  The factor by which
+// that of a typical drawn offspring (as pycma bounds the Mahalanobis length
+// of injected steps): one far point cannot blow up sigma and C.  The factor by which
 // the paths take the step; 1 for a drawn parent, which is taken as it is.
 double form_Kuerzung(const Strategiezustand &z, int n) {
     bool eingesetzt = false;
