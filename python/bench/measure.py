@@ -10,12 +10,14 @@
     PYTHONPATH=python python3 python/bench/measure.py threads     # about a minute
     PYTHONPATH=python python3 python/bench/measure.py checkpoints
     PYTHONPATH=python python3 python/bench/measure.py wider       # about 20 s on 6 cores
+    PYTHONPATH=python python3 python/bench/measure.py islands     # about 30 s on 6 cores
 
 The runs of a table go to processes, six at a time: their evaluations are
 Python and hold the interpreter lock.  threads measures runs in threads of
 one process, each with an Optimizer of its own.
 """
 
+import math
 import os
 import statistics
 import sys
@@ -152,6 +154,65 @@ def wider(pool):
             print("| %s | %s | %.3g | %.3g | %.3g |" % (
                 type(problem).__name__, ", ".join("%s=%g" % kv for kv in step.items()),
                 median(errors), min(errors), max(errors)))
+
+
+def island_run(args):
+    """Four islands, slices of 25 generations, half of each round's slices to
+    the leader, its best point injected into the others; an island that
+    stops on its step size starts again at x0 with a fresh seed."""
+    problem, n, seed = args
+    box = problem.box
+    count, slice_, evaluations = 4, 25, 0
+    started = [0]
+
+    def island():
+        started[0] += 1
+        return kavrex.Optimizer(np.zeros(n), -box, box, seed=seed * 1000 + started[0],
+                                min_step_size=1e-8)
+
+    def advance(opt, generations, migrant):
+        if migrant is not None:
+            opt.inject(migrant)
+        for _ in range(generations):
+            if opt.should_stop():
+                break
+            opt.tell([problem(x) for x in opt.ask()])
+        return generations * opt.popsize
+
+    islands = [island() for _ in range(count)]
+    best = math.inf
+    for round_ in range(10**6):
+        order = sorted(range(count), key=lambda i: islands[i].best_f if round_ else i)
+        leader, rest = order[0], order[1:]
+        migrant = islands[leader].best_x
+        evaluations += advance(islands[leader], (count // 2) * slice_, None)
+        for j in range(count // 2):
+            evaluations += advance(islands[rest[(round_ + j) % len(rest)]], slice_, migrant)
+        best = min(best, min(opt.best_f for opt in islands))
+        for i, opt in enumerate(islands):
+            if opt.stop_reason is not None:
+                opt.close()
+                islands[i] = island()
+        if evaluations >= BUDGET:
+            break
+    for opt in islands:
+        opt.close()
+    return best
+
+
+def islands(pool):
+    print("final error over %d seeds, N = %d, about %d evaluations: restarts against"
+          " islands (half the slices to the leader, its best point migrating)"
+          % (len(SEEDS), N, BUDGET))
+    print("| problem | scheme | median error | best | worst |")
+    print("|---|---|---|---|---|")
+    for problem in (ShiftedRastrigin(N), Rastrigin(N), Ackley(N)):
+        found = [f[0] for f in budget_runs(pool, problem, min_step_size=1e-8, restarts=9)]
+        print("| %s | restarts=9 | %.3g | %.3g | %.3g |" % (
+            type(problem).__name__, median(found), min(found), max(found)))
+        found = list(pool.map(island_run, [(problem, N, s) for s in SEEDS]))
+        print("| %s | 4 islands | %.3g | %.3g | %.3g |" % (
+            type(problem).__name__, median(found), min(found), max(found)))
 
 
 def spread(pool):
