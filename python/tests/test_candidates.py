@@ -16,8 +16,10 @@ def rounded_sphere(x):
     return float(np.sum((x - np.array([1.0, -2.0, 3.0, 0.0])) ** 2))
 
 
-def test_rounded_candidates_keep_best_x_and_best_f_paired():
-    with kavrex.Optimizer([0.0] * N, sigma0=2.0, seed=3, max_generations=80, **BOX) as opt:
+@pytest.mark.parametrize("popsize", [10, 13])
+def test_rounded_candidates_keep_best_x_and_best_f_paired(popsize):
+    with kavrex.Optimizer([0.0] * N, sigma0=2.0, popsize=popsize, seed=3, max_generations=80,
+                          **BOX) as opt:
         while not opt.should_stop():
             points = np.round(opt.ask())
             q = [rounded_sphere(x) for x in points]
@@ -28,9 +30,10 @@ def test_rounded_candidates_keep_best_x_and_best_f_paired():
         assert opt.best_f == 0.0
 
 
-def test_telling_the_asked_candidates_back_changes_nothing():
-    with kavrex.Optimizer([0.0] * N, seed=9, **BOX) as told, \
-            kavrex.Optimizer([0.0] * N, seed=9, **BOX) as plain:
+@pytest.mark.parametrize("popsize", [10, 13])   # 13: rows beyond the readers' ten
+def test_telling_the_asked_candidates_back_changes_nothing(popsize):
+    with kavrex.Optimizer([0.0] * N, popsize=popsize, seed=9, **BOX) as told, \
+            kavrex.Optimizer([0.0] * N, popsize=popsize, seed=9, **BOX) as plain:
         for _ in range(25):
             x = told.ask()
             assert np.array_equal(plain.ask(), x)
