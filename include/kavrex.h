@@ -325,8 +325,9 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert(void);
  * Seeds of objects: a start without set_Saatwert_r for it takes the
  * calendar time in seconds plus k * 0x9E3779B9 (mod 2^32), k counting such
  * starts of objects in the process that succeed (1, 2, ...; a refused start
- * takes no k), so that objects started in the same second differ; get_Saatwert_r tells the seed, so every run can be
- * replayed.  (The default run reads the clock alone, as it always has.)
+ * takes no k), so that objects started in the same second differ;
+ * get_Saatwert_r tells the seed, so every run can be replayed.  (The
+ * default run reads the clock alone, as it always has.)
  *
  * An object without a run holds only its record: 376 bytes on 64-bit
  * targets, 232 on 32-bit ones, in whole cache lines of its own (so that
@@ -464,7 +465,8 @@ KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL save_Lauf(const KavrexLauf *lauf,
  * need, nor hand out a value that is not finite:
  *     lambda                       1 to 1,000,000
  *     generation number            1 to 2147483647
- *     seed set for the next start  0 or 1
+ *     flag of a seed set for the
+ *     next start                   0 or 1
  *     way of computing             0 or 1
  *     step size                    2.2250738585072014e-308 to 0.1
  *     covariance entries           magnitude up to 1e304
@@ -478,9 +480,9 @@ KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL save_Lauf(const KavrexLauf *lauf,
  *     offspring steps              magnitude up to 1e153 times the step
  *                                  size (the next path's share)
  *     deviates                     magnitude up to 1e50
- * The offspring count setting may be any int, as set_AnzahlMaximaleNachkommen_r
- * takes any (a start refuses one below 0 or above 1,000,000).  It never
- * reads outside puffer[0..groesse-1].
+ * The offspring count setting may be any int, as
+ * set_AnzahlMaximaleNachkommen_r takes any (a start refuses one below 0 or
+ * above 1,000,000).  It never reads outside puffer[0..groesse-1].
  */
 KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL load_Lauf(KavrexLauf *lauf, const void *puffer, int groesse);
 

@@ -379,6 +379,11 @@ class Optimizer:
                     "qualities has %d values, but the generation has %d candidates"
                     % (len(values), self._lambda)
                 )
+            if self._lib.get_GenerationNummer_r(self._lauf) == _arguments.INT_MAX:
+                raise RefusedError(
+                    "tell at generation %d, the last one the library counts: the run cannot go"
+                    " on, but its state can still be read and saved" % _arguments.INT_MAX
+                )
             told = self._pending
             if candidates is not None:
                 told = self._told_points(candidates)

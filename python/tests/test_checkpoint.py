@@ -96,6 +96,33 @@ def flipped(offset):
     return lambda data: data[:offset] + bytes([data[offset] ^ 0x10]) + data[offset + 1:]
 
 
+def at_generation(run, generation):
+    """The library's state run with another generation number."""
+    run = bytearray(run)
+    struct.pack_into("<i", run, 28, generation)
+    struct.pack_into("<I", run, len(run) - 4, zlib.crc32(bytes(run[:-4])))
+    return bytes(run)
+
+
+def test_a_run_stops_at_the_last_generation_the_library_counts(tmp_path):
+    path = tmp_path / "opt.ckpt"
+    with kavrex.Optimizer([0.0] * N, -5.0, 5.0, seed=1) as opt:
+        go_on(opt, 3)
+        opt.save(path)
+    path.write_bytes(repacked(lambda state, run: (state, at_generation(run, 2**31 - 2)))(
+        path.read_bytes()))
+    with kavrex.Optimizer.load(path) as opt:
+        go_on(opt, 1)
+        assert opt.generation == 2**31 - 1
+        x = opt.ask()
+        with pytest.raises(kavrex.RefusedError, match="tell at generation 2147483647, the last"):
+            opt.tell([shifted_sphere(v) for v in x])
+        assert opt.generation == 2**31 - 1
+        opt.save(path)
+    with kavrex.Optimizer.load(path) as again:
+        assert again.generation == 2**31 - 1
+
+
 @pytest.mark.parametrize("damage, message", [
     (lambda data: b"generation,evaluations\n", "is not a saved Kavrex run"),
     (lambda data: data[:20], "is not a saved Kavrex run"),

@@ -2,9 +2,10 @@
 # run-time's square root: the library takes every root with the processor's
 # instruction (numerik/genau/wurzel.h), so that each is correctly rounded in
 # every build; a call left behind (an unoptimised build's std::sqrt, say)
-# would be MinGW's, which rounds twice.  A call by name, through the import
-# table or the PLT, and a tail call's jump count alike, and so does an
-# import of sqrt itself.
+# would be MinGW's, which rounds twice.  fabs, the other exact function the
+# library uses, must be the instruction too.  A call by name, through the
+# import table or the PLT, and a tail call's jump count alike, and so does
+# an import of either.
 #
 # Input: OBJDUMP, BILDER (the images, separated by ";").
 if(NOT BILDER)
@@ -23,12 +24,12 @@ foreach(bild IN LISTS BILDER)
   if(NOT befehle)
     message(FATAL_ERROR "${bild}: ${OBJDUMP} shows no calls at all, so it cannot show one to sqrt")
   endif()
-  file(STRINGS ${liste} aufrufe REGEX "\t(call|jmp)[a-z]* [^<]*<_*(imp_)?_*sqrt[fl]?(@plt)?(\\+0x[0-9a-f]+)?>")
+  file(STRINGS ${liste} aufrufe REGEX "\t(call|jmp)[a-z]* [^<]*<_*(imp_)?_*(sqrt|fabs)[fl]?(@plt)?(\\+0x[0-9a-f]+)?>")
   foreach(zeile IN LISTS aufrufe)
     string(APPEND fehler "  ${name}: ${zeile}\n")
   endforeach()
   execute_process(COMMAND ${OBJDUMP} -p -T ${bild} OUTPUT_VARIABLE tafeln ERROR_QUIET)
-  string(REGEX MATCHALL "[ \t]_*sqrt[fl]?(@[A-Za-z0-9_.]+)?\n" importe "${tafeln}")
+  string(REGEX MATCHALL "[ \t]_*(sqrt|fabs)[fl]?(@[A-Za-z0-9_.]+)?\n" importe "${tafeln}")
   foreach(import IN LISTS importe)
     string(STRIP "${import}" import)
     string(APPEND fehler "  ${name}: imports ${import}\n")
@@ -36,7 +37,7 @@ foreach(bild IN LISTS BILDER)
 endforeach()
 
 if(fehler)
-  message(FATAL_ERROR "a C run-time's sqrt is called:\n${fehler}")
+  message(FATAL_ERROR "a C run-time's sqrt or fabs is called:\n${fehler}")
 endif()
 list(LENGTH BILDER anzahl)
-message(STATUS "${anzahl} images, no call to sqrt")
+message(STATUS "${anzahl} images, no call to sqrt or fabs")
