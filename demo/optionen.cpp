@@ -193,9 +193,11 @@ std::vector<Option> make_Optionen() {
          }},
         {"--checkpoint", "FILE", "a file name, e.g. run.ckpt",
          "keep the state of the run in FILE, replaced whole every --checkpoint-every generations and "
-         "at the end; if FILE exists, go on with the run it holds as if it had never stopped (the "
-         "options that make the run, --function, --dim, --lambda, --box, --start, --spread, --seed, "
-         "and a trace must be as before)",
+         "at the end; if FILE exists, go on with the run it holds as if it had never stopped: "
+         "--function, --dim, --lambda, --box, --start, --spread and --portable must be as before, a "
+         "--trace or --plot given if and only if the call had one; --seed may be left out (the "
+         "checkpoint's goes on) and, if given, must be the checkpoint's; the options that say when to "
+         "stop may change",
          "",
          [](const std::string &text, Einstellungen &e) {
              e.sicherung = text;

@@ -18,6 +18,7 @@ from __future__ import annotations
 
 import json
 import os
+import secrets
 import struct
 import tempfile
 import zlib
@@ -63,13 +64,25 @@ def unpack(data: bytes, what: str, kind: str) -> Tuple[Dict[str, Any], bytes]:
     return state, data[start + length:]
 
 
+def _create_beside(folder, name):
+    """A new file in folder, made as an ordinary file is: mode 0666 less the
+    user's umask (tempfile.mkstemp would make it 0600)."""
+    flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL | getattr(os, "O_BINARY", 0)
+    for _ in range(tempfile.TMP_MAX):
+        temporary = os.path.join(folder, "%s.%s.tmp" % (name, secrets.token_hex(4)))
+        try:
+            return os.open(temporary, flags, 0o666), temporary
+        except FileExistsError:
+            continue
+    raise FileExistsError("no free temporary name beside %s in %s" % (name, folder))
+
+
 def write(path: Union[str, os.PathLike], data: bytes) -> None:
     """Writes data to path so that path holds the old content or the new,
     whole, whenever the process or the machine stops: a temporary file in
     the same folder, flushed to the disk, then renamed over path."""
     folder = os.path.dirname(os.path.abspath(path))
-    handle, temporary = tempfile.mkstemp(dir=folder, prefix=os.path.basename(path) + ".",
-                                         suffix=".tmp")
+    handle, temporary = _create_beside(folder, os.path.basename(path))
     try:
         with os.fdopen(handle, "wb") as f:
             f.write(data)

@@ -7,6 +7,7 @@ import json
 import os
 import pickle
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -359,3 +360,29 @@ def test_a_checkpoint_of_the_earlier_layout_resumes(tmp_path):
     (tmp_path / "run.ckpt.history").unlink()
     resumed = kavrex.minimize(shifted_sphere, checkpoint=path, **args)
     assert resumed.history == whole.history and resumed.x.tolist() == whole.x.tolist()
+
+
+@pytest.mark.skipif(os.name != "posix", reason="file modes are POSIX's")
+@pytest.mark.parametrize("umask", [0o022, 0o077, 0o002])
+def test_checkpoints_get_the_mode_the_umask_leaves_here_and_in_the_demo(tmp_path, umask):
+    # One rule for every checkpoint a user gets: that of an ordinary file.
+    demo = os.environ.get("KAVREX_DEMO")
+    before = os.umask(umask)
+    try:
+        with kavrex.Optimizer([0.0] * N, -5.0, 5.0, seed=7) as opt:
+            opt.save(tmp_path / "opt.ckpt")
+        kavrex.minimize(shifted_sphere, [0.0] * N, -5.0, 5.0, max_generations=3, seed=7,
+                        checkpoint=tmp_path / "minimize.ckpt")
+        files = ["opt.ckpt", "minimize.ckpt", "minimize.ckpt.history"]
+        if demo:
+            # Exit status 3: stopped at the generation limit, as asked.
+            child = subprocess.run([demo, "--dim", "2", "--max-generations", "3", "--quiet",
+                                    "--checkpoint", str(tmp_path / "demo.ckpt")],
+                                   capture_output=True, text=True)
+            assert child.returncode == 3, child.stderr
+            files.append("demo.ckpt")
+    finally:
+        os.umask(before)
+    modes = {name: stat.S_IMODE(os.stat(tmp_path / name).st_mode) for name in files}
+    assert modes == dict.fromkeys(files, 0o666 & ~umask)
+    assert sorted(os.listdir(tmp_path)) == sorted(files)

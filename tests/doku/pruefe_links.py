@@ -1,7 +1,9 @@
 """Every relative link of README.md and docs/*.md leads to a file of the
 tree and, with an #anchor into a page, to a heading of that page (anchors
 as the repository's web view makes them); every page of docs/ is reached
-from the front page.  Argument: the tree."""
+from the front page.  Arguments: the tree, and the front page in it if
+it is not README.md (an unpacked archive keeps its pages deeper), whose
+folder holds docs/."""
 
 import glob
 import os
@@ -32,9 +34,10 @@ def anchors(text):
     return found
 
 
-def main(root):
+def main(root, front="README.md"):
     root = os.path.realpath(root)
-    pages = [os.path.join(root, "README.md")] + sorted(glob.glob(os.path.join(root, "docs", "*.md")))
+    front = os.path.join(root, front)
+    pages = [front] + sorted(glob.glob(os.path.join(os.path.dirname(front), "docs", "*.md")))
     faults, reached = [], set()
     for page in pages:
         with open(page, encoding="utf-8") as f:
@@ -48,7 +51,7 @@ def main(root):
             if not (full + os.sep).startswith(root + os.sep) or not os.path.exists(full):
                 faults.append("%s: %s: no such file in the tree" % (name, target))
                 continue
-            if page.endswith("README.md"):
+            if page == front:
                 reached.add(full)
             if anchor:
                 if not full.endswith(".md"):
@@ -60,7 +63,8 @@ def main(root):
                                       % (name, target, anchor, os.path.relpath(full, root)))
     for page in pages[1:]:
         if page not in reached:
-            faults.append("README.md: no link to %s" % os.path.relpath(page, root))
+            faults.append("%s: no link to %s" % (os.path.relpath(front, root),
+                                                 os.path.relpath(page, root)))
     for fault in faults:
         print(fault)
     print("%d pages checked, %d faults" % (len(pages), len(faults)))
@@ -68,4 +72,4 @@ def main(root):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(*sys.argv[1:3]))

@@ -2,7 +2,10 @@
 # archive is unpacked into an empty folder, must hold exactly the files a
 # user is promised, and the C example in it must build from the unpacked
 # files alone and reach its result: with the compiler and -I/-L, on Windows
-# also with the MSVC import library, and with CMake's find_package.
+# also with the MSVC import library, and with CMake's find_package; and
+# the shell commands its pages give for that (the archive's front page,
+# on Windows also README-Windows.txt and docs/windows.md) must work as
+# they stand, run from the archive's folder.
 #
 # Input: QUELLE (the tree, whose docs/ belongs in it), BAUM, CPACK, ARCHIV
 # (the archive cpack makes), ARBEIT, GENERATOR, CC, EMULATOR, WINDOWS,
@@ -10,6 +13,7 @@
 # SO_VERSION (of the file libKavrex.so.X.Y.Z).
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/paket_hilfen.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../hilfen/readme_listing.cmake)
 
 file(REMOVE_RECURSE ${ARBEIT})
 file(REMOVE ${ARCHIV})
@@ -43,7 +47,8 @@ else()
   set(beigaben ${DOCDIR})
   list(APPEND soll ${LIBDIR}/libKavrex.so ${LIBDIR}/libKavrex.so.1 ${LIBDIR}/libKavrex.so.${SO_VERSION})
 endif()
-list(APPEND soll ${beigaben}/README.md ${beigaben}/LICENSE ${beigaben}/CHANGELOG.md ${beigaben}/examples/host.c
+list(APPEND soll ${beigaben}/README.md ${beigaben}/LICENSE ${beigaben}/CHANGELOG.md
+  ${beigaben}/ARCHITECTURE.md ${beigaben}/examples/host.c
   ${beigaben}/examples/laeufe.c ${beigaben}/examples/fortsetzen.c
   ${beigaben}/examples/CMakeLists.txt)
 file(GLOB seiten RELATIVE ${QUELLE} ${QUELLE}/docs/*.md)
@@ -84,18 +89,40 @@ if(WINDOWS)
   starte_Host(${ARBEIT}/msvc-lib/host.exe "the example linked with Kavrex.lib")
 endif()
 
+# The commands of the pages, each as a shell runs it when pasted, in a
+# fresh build folder: befehle(<seite> <text>) runs the text, which must
+# build the example (and, where the page says so, run it).
+function(befehle seite text)
+  file(REMOVE_RECURSE ${prefix}/build)
+  string(REPLACE "\r" "" text "${text}")
+  file(WRITE ${ARBEIT}/befehle.sh "set -e\n${text}\n")
+  laufe("the commands of ${seite}" bash ${ARBEIT}/befehle.sh WORKING_DIRECTORY ${prefix})
+  if(NOT EXISTS ${prefix}/build/kavrex_example_host${exe})
+    message(FATAL_ERROR "the commands of ${seite} built no example:\n${text}\n${ausgabe}")
+  endif()
+  message(STATUS "${seite}: its commands work as they stand")
+endfunction()
+read_Befehle(${prefix}/${beigaben}/README.md "## A host in C" vorne)
+befehle("the archive's README.md" "${vorne}")
+if(WINDOWS)
+  read_Befehle(${prefix}/docs/windows.md "## Cross builds on Linux" seite)
+  befehle("docs/windows.md" "${seite}")
+  # README-Windows.txt: the lines after "in a shell in this folder:" up to
+  # the explanation, less their indentation.
+  file(READ ${prefix}/README-Windows.txt text)
+  string(REPLACE "\r" "" text "${text}")
+  if(NOT text MATCHES "in a shell in this folder:\n(.*cmake --build build)\n")
+    message(FATAL_ERROR "README-Windows.txt gives no cross build in a shell")
+  endif()
+  string(REGEX REPLACE "(^|\n) +" "\\1" text "${CMAKE_MATCH_1}")
+  befehle("README-Windows.txt" "${text}")
+endif()
+
 # CMake, finding the package in the unpacked folder.  A cross build takes
 # the archive's toolchain file and names the package's folder, as a cross
-# toolchain searches only below its own root: what README-Windows.txt says.
+# toolchain searches only below its own root.
 set(optionen -G ${GENERATOR} -DCMAKE_BUILD_TYPE=Release)
 if(WINDOWS)
-  file(READ ${prefix}/README-Windows.txt anleitung)
-  foreach(teil "-DCMAKE_TOOLCHAIN_FILE=examples/mingw-toolchain.cmake" "-DKavrex_DIR=<this folder>/lib/cmake/Kavrex")
-    string(FIND "${anleitung}" "${teil}" stelle)
-    if(stelle EQUAL -1)
-      message(FATAL_ERROR "README-Windows.txt does not give the cross build's ${teil}")
-    endif()
-  endforeach()
   list(APPEND optionen -DCMAKE_TOOLCHAIN_FILE=${beispiel}/mingw-toolchain.cmake
     -DKavrex_DIR=${prefix}/${cmake_paket})
 else()

@@ -10,6 +10,12 @@ file(REMOVE_RECURSE ${ARBEIT})
 include(${CMAKE_CURRENT_LIST_DIR}/paket_hilfen.cmake)
 
 laufe("cmake --install" ${CMAKE_COMMAND} --install ${BAUM} --prefix ${prefix})
+# A folder the loader does not search: the installation says how a program
+# finds the library there, which is how starte_Host runs one.
+if(NOT WINDOWS AND NOT ausgabe MATCHES
+    "${prefix}/${LIBDIR} is not a folder the dynamic loader searches: run a program built against it with LD_LIBRARY_PATH=${prefix}/${LIBDIR},")
+  message(FATAL_ERROR "cmake --install into ${prefix} does not say how to run a program:\n${ausgabe}")
+endif()
 
 set(dateien include/kavrex.h ${LIBDIR}/cmake/Kavrex/KavrexConfig.cmake
   ${LIBDIR}/cmake/Kavrex/KavrexConfigVersion.cmake ${LIBDIR}/cmake/Kavrex/KavrexTargets.cmake

@@ -35,7 +35,7 @@ endfunction()
 
 # The groups, each a list of package names, none twice.
 liste(gruppen --groups)
-fehlend(ohne gruppen build windows checks python plot bench demo)
+fehlend(ohne gruppen build windows checks python plot bench demo debian)
 if(ohne)
   melde("--groups lacks ${ohne}: '${gruppen}'")
 endif()
@@ -97,7 +97,7 @@ endif()
 # "script[ target]|packages".  scripts/test picks its groups by target.
 set(bedarf
   "demo|cmake make g++ python3 python3-numpy python3-matplotlib"
-  "test linux|cmake make g++ libgtest-dev pkg-config git shellcheck python3 python3-pytest python3-numpy python3-matplotlib python3-setuptools python3-wheel python3-pip python3-venv libbenchmark-dev libeigen3-dev liblapacke-dev"
+  "test linux|cmake make g++ libgtest-dev pkg-config git shellcheck python3 python3-pytest python3-numpy python3-matplotlib python3-setuptools python3-wheel python3-pip python3-venv python3-build binutils libbenchmark-dev libeigen3-dev liblapacke-dev"
   "test win32|cmake g++-mingw-w64-i686 wine wine32:i386 googletest"
   "test win64|cmake g++-mingw-w64-x86-64 wine wine64 googletest"
   "test linux-debug|cmake make g++ libgtest-dev"
@@ -107,6 +107,10 @@ set(bedarf
   "test linux-tsan|clang-14 libclang-rt-14-dev"
   "test memcheck|valgrind python3"
   "test fuzz|clang-14 libclang-rt-14-dev"
+  "test debian-fresh|debootstrap lintian"
+  "test debian|debhelper dpkg-dev dh-python fakeroot lintian cmake g++"
+  "debian|debhelper dpkg-dev dh-python help2man fakeroot lintian cmake make g++ python3"
+  "debian-fresh|debootstrap debhelper dpkg-dev dh-python fakeroot lintian"
   "package|cmake g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest"
   "bench|cmake g++ libbenchmark-dev libeigen3-dev liblapacke-dev python3"
   "bench-windows|cmake g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386")
