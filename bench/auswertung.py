@@ -7,7 +7,10 @@ for b in daten["benchmarks"]:
     if b.get("run_type") == "aggregate":
         continue
     name = b["run_name"]
-    zeit[name] = min(zeit.get(name, float("inf")), b["real_time"])
+    if b.get("error_occurred"):  # a failed check, e.g. of the bits at N = 1000 and 2000
+        sys.exit(f"{name}: {b.get('error_message', 'failed')}")
+    ns = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
+    zeit[name] = min(zeit.get(name, float("inf")), ns)
 def t(name): return zeit[name]
 print("machine:", daten["context"].get("host_name", "?"), "-", daten["context"].get("num_cpus"), "cpus,",
       daten["context"].get("mhz_per_cpu"), "MHz (fastest of the repetitions, ns)")
@@ -16,6 +19,11 @@ print("decomposition (ours / Eigen / LAPACKE dsyevd / straightforward), ratio to
 for n in (2, 5, 10, 20, 50, 100, 200, 400):
     k, e, l, r = (t(f"Zerlegung_{x}/{n}") for x in ("Kavrex", "Eigen", "Lapacke", "Referenz"))
     print(f"  N={n:4d}  {k:12.0f} {e:12.0f} {l:12.0f} {r:12.0f}   ours/Eigen {k / e:5.2f}")
+print()
+print("beyond the cache (ours / Eigen / LAPACKE dsyevd, ms), ratio to Eigen and LAPACKE's to ours:")
+for n in (1000, 2000):
+    k, e, l = (t(f"Zerlegung_{x}/{n}/iterations:1") / 1e6 for x in ("Kavrex", "Eigen", "Lapacke"))
+    print(f"  N={n:4d}  {k:12.1f} {e:12.1f} {l:12.1f}   ours/Eigen {k / e:5.2f}   dsyevd/ours {l / k:5.2f}")
 print()
 print("whole step through the exports vs the straightforward step, and vs our decomposition:")
 for n in (2, 10, 30, 100, 200):

@@ -7,6 +7,7 @@
 #include <Eigen/Eigenvalues>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <numeric>
 #include <random>
@@ -34,9 +35,28 @@ std::vector<double> kovarianz_Matrix(int n) {
     return c;
 }
 
+// Where decompose_Matrix gathers the QL rotations, whether it gives the
+// bits of the rotations applied a pair of rows at a time (solve_Eigen), as
+// the tests check at smaller sizes.
+bool gleich_der_Zeilenfolge(const std::vector<double> &c, int n) {
+    std::vector<double> a = c, b = c, zt(c.size()), zt_zeilen(c.size()), d(n), e(n), g(2 * n);
+    decompose_Matrix(a.data(), n, d.data(), e.data(), g.data(), zt.data());
+    std::vector<double> d_zeilen(n);
+    reduce_Tridiagonal(b.data(), n, d_zeilen.data(), e.data(), g.data());
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) zt_zeilen[j * n + i] = b[i * n + j];
+    solve_Eigen(d_zeilen.data(), e.data(), n, zt_zeilen.data());
+    return std::memcmp(zt.data(), zt_zeilen.data(), zt.size() * sizeof(double)) == 0 &&
+           std::memcmp(d.data(), d_zeilen.data(), d.size() * sizeof(double)) == 0;
+}
+
 void Zerlegung_Kavrex(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));
     const std::vector<double> c = kovarianz_Matrix(n);
+    if (n >= Zeilen_Spaltenbloecke && !gleich_der_Zeilenfolge(c, n)) {
+        state.SkipWithError("the gathered rotations gave other bits than the rotations row by row");
+        return;
+    }
     // The library's own storage for its square matrices.
     double *a = alloc_Quadrat(n);
     double *zt = alloc_Quadrat(n);
@@ -231,10 +251,17 @@ void Stichprobe_Kavrex(benchmark::State &state) {
 
 #define KAVREX_GROESSEN_ZERLEGUNG ->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Arg(400)
 #define KAVREX_GROESSEN_SCHRITT ->Arg(2)->Arg(10)->Arg(30)->Arg(100)->Arg(200)
+// Beyond 400 rows the matrices no longer fit a core's caches: the library
+// against Eigen and LAPACK there, without the straightforward form, which
+// takes seconds a decomposition.
+#define KAVREX_GROESSEN_GROSS ->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(Zerlegung_Kavrex) KAVREX_GROESSEN_ZERLEGUNG;
+BENCHMARK(Zerlegung_Kavrex) KAVREX_GROESSEN_GROSS;
 BENCHMARK(Zerlegung_Referenz) KAVREX_GROESSEN_ZERLEGUNG;
 BENCHMARK(Zerlegung_Eigen) KAVREX_GROESSEN_ZERLEGUNG;
+BENCHMARK(Zerlegung_Eigen) KAVREX_GROESSEN_GROSS;
 BENCHMARK(Zerlegung_Lapacke) KAVREX_GROESSEN_ZERLEGUNG;
+BENCHMARK(Zerlegung_Lapacke) KAVREX_GROESSEN_GROSS;
 BENCHMARK(Schritt_Export) KAVREX_GROESSEN_SCHRITT;
 BENCHMARK(Schritt_Referenz) KAVREX_GROESSEN_SCHRITT;
 BENCHMARK(Stichprobe_Kavrex) KAVREX_GROESSEN_SCHRITT;

@@ -72,9 +72,15 @@ INSTANTIATE_TEST_SUITE_P(Kernpfade, Kernpfadgleichheit,
 // Each kind also at a scale from each side of [2^-500, 2^500] and its edges,
 // the subnormal range included.
 // Differences between the library's decomposition of a and the reference's.
-int vergleiche_Zerlegungen(int n, const std::vector<double> &a) {
-    std::vector<double> arbeit = a, zt(n * n), d(n), e(n), g(2 * n);
-    const int skala = decompose_Matrix(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data());
+// With a length, the QL rotations are gathered in a buffer of that many
+// doubles and applied in column blocks.
+int vergleiche_Zerlegungen(int n, const std::vector<double> &a, std::ptrdiff_t puffer_laenge = 0) {
+    std::vector<double> arbeit = a, zt(n * n), d(n), e(n), g(2 * n), puffer(puffer_laenge);
+    const int skala =
+        puffer_laenge == 0
+            ? decompose_Matrix(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data())
+            : decompose_Matrix_Spaltenbloecke(arbeit.data(), n, d.data(), e.data(), g.data(), zt.data(),
+                                              puffer.data(), puffer_laenge);
     Matrix r = referenz::alloc_Matrix(n, n);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) r[i][j] = a[i * n + j];
@@ -92,7 +98,9 @@ TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
     std::mt19937 zufall(7);
     const int exponenten[] = {0, -1070, -700, -501, -500, 500, 501, 1000};
     int fall = 0;
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 31, 50, 64, 100, 127, 200}) {
+    // 437: beyond 400 rows the rotations are gathered, and on 32-bit x86 the
+    // reduction's strips take the rows 32 at a time, the last tile partial.
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 31, 50, 64, 100, 127, 200, 437}) {
         for (int art = 0; art < 4; ++art) {
             std::vector<double> a = symmetrische_Matrix(n, art, zufall);
             const int exponent = exponenten[fall++ % 8];
@@ -104,9 +112,27 @@ TEST_P(Kernpfadgleichheit, DecompositionGivesTheSameEigenvaluesAndVectors) {
 }
 
 // Where the QL iteration splits a block at a rotation of two zeros, both
-// split it at the same place.
+// split it at the same place, also with the rotations gathered.
 TEST_P(Kernpfadgleichheit, EntriesFarApartSplitTheSameWay) {
-    for (const Weite_Matrix &m : weite_Matrizen()) EXPECT_EQ(vergleiche_Zerlegungen(m.n, m.a), 0) << m.name;
+    for (const Weite_Matrix &m : weite_Matrizen()) {
+        EXPECT_EQ(vergleiche_Zerlegungen(m.n, m.a), 0) << m.name;
+        EXPECT_EQ(vergleiche_Zerlegungen(m.n, m.a, measure_Drehpuffer(m.n)), 0) << m.name << ", gathered";
+    }
+}
+
+// The gathered rotations at sizes around the column block's edges, with the
+// smallest buffer (a pass over zt for every few sweeps) and one that holds
+// most of the iteration.
+TEST_P(Kernpfadgleichheit, GatheredRotationsGiveTheSameBits) {
+    std::mt19937 zufall(11);
+    for (int n : {1, 2, Spaltenblock - 1, Spaltenblock, Spaltenblock + 1, 2 * Spaltenblock + 3}) {
+        for (int art = 0; art < 4; ++art) {
+            const std::vector<double> a = symmetrische_Matrix(n, art, zufall);
+            for (std::ptrdiff_t laenge : {measure_Drehpuffer(n), measure_Drehpuffer(n) + 2 * n * n})
+                EXPECT_EQ(vergleiche_Zerlegungen(n, a, laenge), 0) << "n=" << n << " kind=" << art
+                                                                   << " buffer=" << laenge;
+        }
+    }
 }
 
 // Everything a host or a later step can see, of the library's run and of
@@ -139,13 +165,15 @@ int vergleiche_Laeufe(int n) {
 
 TEST_P(Kernpfadgleichheit, RunsGiveTheSameGenerationsAndStates) {
     // Beside ordinary runs: one that converges until its covariance decays
-    // into the subnormal range, and two that start below 2^-500.
+    // into the subnormal range, two that start below 2^-500, and one large
+    // enough that its decomposition gathers the rotations.
     struct Fall {
         int n, lambda, generationen;
         double streuung;
     } faelle[] = {{1, 0, 40, 1},   {2, 0, 200, 1},       {3, 15, 150, 1},    {5, 4, 150, 1},
                   {10, 0, 200, 1}, {30, 0, 60, 1},       {100, 0, 12, 1},    {200, 12, 4, 1},
-                  {2, 0, 4000, 1}, {10, 0, 200, 1e-100}, {3, 0, 200, 1e-160}};
+                  {2, 0, 4000, 1}, {10, 0, 200, 1e-100}, {3, 0, 200, 1e-160},
+                  {Zeilen_Spaltenbloecke, 0, 3, 1}};
     for (const Fall &f : faelle) {
         const int n = f.n;
         std::vector<double> x(n), lo(n), hi(n), s(n);

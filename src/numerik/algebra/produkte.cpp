@@ -88,46 +88,42 @@ inline void store_Schritt(double *w, double *y, const double *mittel, int j, Paa
     store_Paar(y + j, load_Paar(mittel + j) + wj);
 }
 
-// The steps of two offspring a and b (which may be the same one).  The sums
-// of eight j of both run side by side in registers, and one row of M serves
-// both.
+// The steps of two offspring a and b in columns j to j + 2P: the sums of
+// both run side by side in registers, and one row of M serves both.
+template <int P>
+inline void form_Spaltenpaar(int n, int j, const double *mt, double sigma, const double *mittel, const double *sa,
+                             double *wa, double *ya, const double *sb, double *wb, double *yb) {
+    Paar a[P], b[P];
+    for (int q = 0; q < P; ++q) a[q] = b[q] = Paar{0.0, 0.0};
+    for (int l = 0; l < n; ++l) {
+        const double *m = mt + static_cast<std::ptrdiff_t>(l) * n + j;
+        const double s = sa[l], t = sb[l];
+        for (int q = 0; q < P; ++q) {
+            const Paar mq = load_Paar(m + 2 * q);
+            a[q] = a[q] + mq * s;
+            b[q] = b[q] + mq * t;
+        }
+    }
+    for (int q = 0; q < P; ++q) store_Schritt(wa, ya, mittel, j + 2 * q, a[q] * sigma);
+    for (int q = 0; q < P; ++q) store_Schritt(wb, yb, mittel, j + 2 * q, b[q] * sigma);
+}
+
+// Pairs of columns a pass takes: the sums of eight j of two offspring and
+// their factors fill sixteen vector registers; 32-bit x86 has eight, there
+// four j at a time.
+#if defined(__i386__)
+constexpr int Paare_je_Durchgang = 2;
+#else
+constexpr int Paare_je_Durchgang = 4;
+#endif
+
+// The steps of two offspring a and b (which may be the same one).
 void form_Schrittpaar(int n, const double *mt, double sigma, const double *mittel, const double *sa,
                       double *wa, double *ya, const double *sb, double *wb, double *yb) {
     int j = 0;
-    for (; j + 8 <= n; j += 8) {
-        Paar a0 = {0.0, 0.0}, a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0, b3 = a0;
-        for (int l = 0; l < n; ++l) {
-            const double *m = mt + static_cast<std::ptrdiff_t>(l) * n + j;
-            const Paar m0 = load_Paar(m), m1 = load_Paar(m + 2), m2 = load_Paar(m + 4), m3 = load_Paar(m + 6);
-            const double s = sa[l], t = sb[l];
-            a0 = a0 + m0 * s;
-            a1 = a1 + m1 * s;
-            a2 = a2 + m2 * s;
-            a3 = a3 + m3 * s;
-            b0 = b0 + m0 * t;
-            b1 = b1 + m1 * t;
-            b2 = b2 + m2 * t;
-            b3 = b3 + m3 * t;
-        }
-        store_Schritt(wa, ya, mittel, j, a0 * sigma);
-        store_Schritt(wa, ya, mittel, j + 2, a1 * sigma);
-        store_Schritt(wa, ya, mittel, j + 4, a2 * sigma);
-        store_Schritt(wa, ya, mittel, j + 6, a3 * sigma);
-        store_Schritt(wb, yb, mittel, j, b0 * sigma);
-        store_Schritt(wb, yb, mittel, j + 2, b1 * sigma);
-        store_Schritt(wb, yb, mittel, j + 4, b2 * sigma);
-        store_Schritt(wb, yb, mittel, j + 6, b3 * sigma);
-    }
-    for (; j + 2 <= n; j += 2) {
-        Paar a0 = {0.0, 0.0}, b0 = a0;
-        for (int l = 0; l < n; ++l) {
-            const Paar m0 = load_Paar(mt + static_cast<std::ptrdiff_t>(l) * n + j);
-            a0 = a0 + m0 * sa[l];
-            b0 = b0 + m0 * sb[l];
-        }
-        store_Schritt(wa, ya, mittel, j, a0 * sigma);
-        store_Schritt(wb, yb, mittel, j, b0 * sigma);
-    }
+    for (; j + 2 * Paare_je_Durchgang <= n; j += 2 * Paare_je_Durchgang)
+        form_Spaltenpaar<Paare_je_Durchgang>(n, j, mt, sigma, mittel, sa, wa, ya, sb, wb, yb);
+    for (; j + 2 <= n; j += 2) form_Spaltenpaar<1>(n, j, mt, sigma, mittel, sa, wa, ya, sb, wb, yb);
     for (; j < n; ++j) {
         double ua = 0.0, ub = 0.0;
         for (int l = 0; l < n; ++l) {

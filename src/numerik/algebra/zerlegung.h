@@ -9,6 +9,8 @@
 #ifndef KAVREX_NUMERIK_ZERLEGUNG_H
 #define KAVREX_NUMERIK_ZERLEGUNG_H
 
+#include <cstddef>
+
 struct Zufallsvorrat;
 
 // sqrt(x^2 + y^2) without overflow.
@@ -39,5 +41,22 @@ void solve_Eigen(double *d, double *e, int n, double *zt, Zufallsvorrat *vorrat 
 // g is working storage of 2n doubles; vorrat as for solve_Eigen.
 int decompose_Matrix(double *a, int n, double *d, double *e, double *g, double *zt,
                      Zufallsvorrat *vorrat = nullptr);
+
+// Columns of zt a block of the QL rotations takes at a time where they are
+// gathered, and the size from which decompose_Matrix gathers them.
+constexpr int Spaltenblock = 32;
+constexpr int Zeilen_Spaltenbloecke = 400;
+
+// The doubles of working storage decompose_Matrix_Spaltenbloecke needs.
+std::ptrdiff_t measure_Drehpuffer(int n);
+
+// decompose_Matrix for matrices beyond the cache, with the same results:
+// the QL rotations are gathered in puffer (laenge doubles, at least
+// measure_Drehpuffer(n); the more, the fewer passes over zt; it may be a
+// itself where a holds as many) and applied to zt Spaltenblock columns at a
+// time.  decompose_Matrix takes this way from Zeilen_Spaltenbloecke rows on,
+// with a as the buffer.
+int decompose_Matrix_Spaltenbloecke(double *a, int n, double *d, double *e, double *g, double *zt, double *puffer,
+                                    std::ptrdiff_t laenge, Zufallsvorrat *vorrat = nullptr);
 
 #endif
