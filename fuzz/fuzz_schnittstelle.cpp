@@ -7,8 +7,8 @@
 //   - each result is the one the header gives for the state and arguments
 //     (a model of the run predicts it);
 //   - get_Saatwert gives the clock's reading at the last start of the
-//     default run, and the clock plus k * 0x9E3779B9 for a later k at each
-//     start of an object (the seed is never set here, so every run is
+//     default run, and the clock plus k * 0x9E3779B9 for the next k at each
+//     start of an object that succeeds (the seed is never set here, so every run is
 //     clock-seeded);
 //   - the calls go to the default run and two run objects in turn, and a
 //     call on one of them changes nothing the others show;
@@ -43,6 +43,10 @@
 //   8 get_Nachkommen                null bit
 //   9 freeDll
 //  10 print_Matrix                  rows, cols, which matrix
+// 249 set_Nachkommen_y_r            row, null bit, per parameter a rule (lower
+//                                   or upper bound, the row's own value, a
+//                                   listed value, a point inside) and its
+//                                   argument
 // 250..252 the calls from here on go to the default run, object 1, object 2
 // 253..255 the object's run is saved, loaded into a fresh object, which
 //          takes its place
@@ -175,7 +179,8 @@ int Ziel = 0;
 Modell Modelle[Anzahl_Ziele];
 std::vector<unsigned char> Bilder[Anzahl_Ziele];
 // k of the last clock-seeded start of an object: the clock plus
-// k * 0x9E3779B9, k rising with every such start in the process.
+// k * 0x9E3779B9, k rising by one with every such start in the process
+// that succeeds.
 std::uint32_t Letztes_k = 0;
 
 // The inverse of 0x9E3779B9 modulo 2^32.
@@ -550,7 +555,7 @@ void rufe_set_Startwerte(Eingabe &e) {
     const double *ps = null & 16 ? nullptr : fs.p;
     void *const *pz = null & 32 ? nullptr : fz.data();
 
-    const bool annehmen = !M.lauf && n > 0 && px && plo && phi && ps && M.anzahl >= 0 && alle_endlich(x) &&
+    const bool annehmen = !M.lauf && n > 0 && px && plo && phi && ps && M.anzahl >= 0 && M.anzahl <= 1000000 && alle_endlich(x) &&
                           alle_endlich(lo) && alle_endlich(hi) && alle_endlich(s) &&
                           !ueberlaeuft(x, lo, hi, s);
     const std::vector<unsigned char> vorher = bild();
@@ -576,7 +581,8 @@ void rufe_set_Startwerte(Eingabe &e) {
         // seed - clock = k * 0x9E3779B9 (mod 2^32); 0x9E3779B9 is odd, so k
         // is that difference times its inverse.
         const std::uint32_t stelle = (lies_Saat() - static_cast<std::uint32_t>(Uhrzeit)) * Saatabstand_invers;
-        if (stelle <= Letztes_k) melde("an object's clock seed does not follow the last", static_cast<long>(stelle));
+        // A refused start takes no k.
+        if (stelle != Letztes_k + 1) melde("an object's clock seed is not the next one", static_cast<long>(stelle));
         Letztes_k = stelle;
         M.saatwert = lies_Saat();
     }
@@ -708,6 +714,46 @@ void rufe_get_Nachkommen(Eingabe &e) {
     M.records.assign(neu, neu + M.lambda);
 }
 
+// A host's own point for a row: refused unless the target is an object
+// with a run, the row is one of its lambda and every value is finite and
+// in its closed box (and then only for a point the run cannot carry,
+// which changes nothing); taken, it is handed back as given.
+void rufe_set_Nachkommen_y(Eingabe &e) {
+    const int zeile = lies_Bereich(e, -3, 40);
+    const bool null = lies(e) & 1;
+    const int n = M.lauf ? M.n : 1;
+    std::vector<double> x(n), eigen(n, 0.0);
+    const bool eigene = M.lauf && zeile >= 0 && zeile < bediente_Zeilen() && zeile_y(eigen.data(), zeile) == 1;
+    bool innen = true;
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t art = lies(e), arg = lies(e);
+        const double lo = M.lauf ? M.unten[i] : 0.0, hi = M.lauf ? M.oben[i] : 1.0;
+        switch (art % 5) {
+            case 0: x[i] = lo; break;
+            case 1: x[i] = hi; break;
+            case 2: x[i] = eigene ? eigen[i] : lo; break;
+            case 3: x[i] = wert_aus(arg, e); break;
+            default: x[i] = lo + arg / 255.0 * (hi - lo); break;
+        }
+        innen = innen && x[i] >= lo && x[i] <= hi;
+    }
+    const bool moeglich = objekt() != nullptr && M.lauf && !null && zeile >= 0 && zeile < M.lambda && innen;
+    const std::vector<unsigned char> vorher = bild();
+    const int r = set_Nachkommen_y_r(objekt(), null ? nullptr : x.data(), zeile);
+    if (r != 0 && !moeglich) melde("set_Nachkommen_y_r took what it must refuse", zeile);
+    if (r == 0) {
+        if (bild() != vorher) melde("refused set_Nachkommen_y_r changed the state", zeile);
+        return;
+    }
+    if (zeile < bediente_Zeilen()) {
+        Ausgabe a(M.n);
+        if (zeile_y(a.daten(), zeile) != 1) melde("served row refused", zeile);
+        for (int i = 0; i < M.n; ++i)  // -0 for a row's own 0 keeps the row as it is
+            if (!(a.daten()[i] == x[i])) melde("a host's point was not handed back as given", zeile, i);
+    }
+    pruefe_Werte();
+}
+
 void rufe_freeDll() {
     const int g = lies_Generation();
     const double s = lies_Schrittweite();
@@ -780,6 +826,11 @@ const int Anzahl_Aufrufe = 11;
 
 void rufe_auf(Eingabe &e) {
     const std::uint8_t wahl = lies(e);
+    if (wahl == 249) {
+        rufe_set_Nachkommen_y(e);
+        pruefe_Zustand();
+        return;
+    }
     if (wahl >= 250) {
         if (wahl < 253)
             wechsle_Ziel(wahl - 250);

@@ -166,7 +166,8 @@ KAVREX_API int KAVREX_CALL get_AnzahlMaximaleNachkommen(void);
  * Stores the offspring count for the next run and returns count unchanged.
  * 0 stands for the default of 10.  An active run keeps its count; the
  * setting survives freeDll and applies to every later run.  A count below 0
- * is stored, and the next set_Startwerte refuses it.  With a count above 10
+ * is stored, and the next set_Startwerte refuses it; so is a count above
+ * 1,000,000, the largest a run takes.  With a count above 10
  * the row accessors still serve only rows 0 to 9, and the array given to
  * get_Nachkommen must hold count records.
  */
@@ -208,8 +209,8 @@ KAVREX_API void KAVREX_CALL print_Matrix(Matrix m, int rows, int cols);
  * Untergrenze, Obergrenze, Startstreuung is NULL or holds a NaN or an
  * infinity, a spread exceeds 1e150 in magnitude, the sum or the width of a
  * pair of bounds or twice a start value is not finite, the count set with
- * set_AnzahlMaximaleNachkommen is negative, or the memory for the run cannot
- * be had.
+ * set_AnzahlMaximaleNachkommen is negative or above 1,000,000, or the memory
+ * for the run cannot be had.
  */
 KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_Startwerte(
     const double *Startwert, const double *Untergrenze, const double *Obergrenze, const double *Reservewerte,
@@ -226,8 +227,10 @@ KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_Startwerte(
  * of 0 (or below) reuses the list as it stands, which at the start of a run
  * is 1, 2, ..., N.
  * Returns 1, or 0 with nothing changed when no run is active, indices is
- * NULL with count > 0, or the index the step would use lies outside 0 to
- * lambda-1.
+ * NULL with count > 0, the index the step would use lies outside 0 to
+ * lambda-1, or the generation number is already 2147483647 (INT_MAX, the
+ * counter's end: the run stays at that generation, whole, and can still be
+ * read, saved and ended).
  */
 KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_BesteNachkommen(const int *indices, int count);
 
@@ -321,12 +324,13 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert(void);
  *
  * Seeds of objects: a start without set_Saatwert_r for it takes the
  * calendar time in seconds plus k * 0x9E3779B9 (mod 2^32), k counting such
- * starts of objects in the process (1, 2, ...), so that objects started in
- * the same second differ; get_Saatwert_r tells the seed, so every run can be
- * replayed.  (The default run reads the clock alone, as it always has.)
+ * starts of objects in the process that succeed (1, 2, ...; a refused start
+ * takes no k), so that objects started in the same second differ;
+ * get_Saatwert_r tells the seed, so every run can be replayed.  (The
+ * default run reads the clock alone, as it always has.)
  *
- * An object without a run holds only its record: 352 bytes on 64-bit
- * targets, 224 on 32-bit ones, in whole cache lines of its own (so that
+ * An object without a run holds only its record: 376 bytes on 64-bit
+ * targets, 232 on 32-bit ones, in whole cache lines of its own (so that
  * runs on different threads never share one).  A run adds its storage at
  * set_Startwerte_r and releases it at freeDll_r or free_Lauf.
  * ------------------------------------------------------------------- */
@@ -375,8 +379,15 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
  * fits into one block of bytes.  Loaded into a fresh object, in this
  * process or another, the run goes on exactly where it was saved: the same
  * generations, bit for bit, as the run that was never interrupted, on the
- * same target; on another target as far as the platforms' mathematical
- * functions agree (as for seeds).  The pointer values given to
+ * same target and from every build of the library.  Every state save_Lauf
+ * writes, load_Lauf takes back, on every target.  On another target a run
+ * of the portable way (KAVREX_PORTABEL, below) goes on bit for bit as well.
+ * A run of the platform's way loads there too and hands out the current
+ * generation's box values exactly as saved (the ones the host evaluated);
+ * its later generations are the saving target's as far as the two
+ * platforms' mathematical functions agree (as for seeds; glibc's and
+ * MinGW's cosines differ most for angles far beyond 2 pi), and always
+ * finite and inside their boxes.  The pointer values given to
  * set_Startwerte_r as Parameterzeiger are not kept (a loaded run holds
  * NULL ones); they never take part in the search.
  *
@@ -385,13 +396,17 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
  * little-endian throughout, u32 and i32 in 4 bytes, doubles as the 8 bytes
  * of their IEEE bits, no padding.
  *   offset 0   8 bytes  "KAVRLAUF"
- *          8   u32      format version, 1
+ *          8   u32      format version, 2 (states of version 1, which have
+ *                       no marks of offspring the host gave and whose seed
+ *                       for the next start may hold a stale value where
+ *                       none is set, load too)
  *         12   u32      total length in bytes, the CRC included
  *         16   u32      N
  *         20   u32      lambda
  *         24   i32      the offspring count setting; i32 generation number;
  *                       u32 generator state; u32 seed; i32 1 when a seed is
- *                       set for the next start, else 0; u32 that seed;
+ *                       set for the next start, else 0; u32 that seed,
+ *                       0 when none is set;
  *                       u32 the way of computing (KAVREX_PLATTFORM 0 or
  *                       KAVREX_PORTABEL 1)
  *         52   double   the step size
@@ -404,10 +419,14 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
  *                       eigenvectors (row j is eigenvector j)
  *              for each offspring k: N doubles each of its angles, its
  *                       step, its deviates, its box values
+ *              for each offspring k: u32 1 when the host gave it
+ *                       (set_Nachkommen_y_r), 0 when the generation drew it
+ *                       (version 2 only)
  *   the last 4 bytes: u32 CRC-32 (the polynomial of zlib and PNG) of all
  *   the bytes before it.
- * The total is 64 + 8 * (13 N + 2 N^2 + 4 lambda N) bytes: 5,904 at N = 10
- * and lambda = 10, 202,464 at N = 100, 16,424,064 at N = 1000.  The
+ * The total is 64 + 4 lambda + 8 * (13 N + 2 N^2 + 4 lambda N) bytes: 5,944
+ * at N = 10 and lambda = 10, 202,504 at N = 100, 16,424,104 at N = 1000
+ * (version 1: 4 lambda fewer).  The
  * strategy's constants are not saved: they are fixed functions of N, which
  * loading computes as a start does.
  * ------------------------------------------------------------------- */
@@ -430,15 +449,40 @@ KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL save_Lauf(const KavrexLauf *lauf,
  * an active run, the memory cannot be had, or the bytes are not a complete,
  * intact state this library wrote: another magic or format version, fewer
  * or more bytes than the state's length, a CRC-32 that does not match, or
- * content no run can hold (N or lambda of 0, sizes that disagree, a NaN or
- * an infinity where a run keeps finite values, bounds, start values or
- * spreads a start would refuse, a step size outside its range, a
- * covariance that is not symmetric, a selection entry that is not an
- * index, a box value outside its box, a current generation that its mean,
- * step size, eigenvectors, roots and deviates do not give, or magnitudes
- * with which the next step would overflow: covariance entries beyond 1e304,
- * path entries or roots beyond 1e153, angles beyond 1e300).  It never
- * reads outside puffer[0..groesse-1].
+ * content no run can hold: N of 0, sizes that disagree, a NaN or an
+ * infinity where a run keeps finite values (everywhere but the spare
+ * values), bounds, start values or spreads a start would refuse, a field
+ * outside its limit below, a seed for the next start other than 0 where
+ * none is set (version 2), a covariance that is not symmetric, a selection
+ * entry that is not an index, a box value outside its box, a current
+ * generation whose angles and steps its mean, step size, eigenvectors,
+ * roots and deviates do not give to the bit, or, in the portable way, whose
+ * box values are not this library's of its angles (for a row marked as the
+ * host's: a mark other than 0 or 1, an angle that is not the mean plus the
+ * step, or deviates that are not the ones set_Nachkommen_y_r gives for the
+ * step, each to the bit; its box values are the host's and stay as saved).  The limits, with which
+ * the next calls neither overflow, nor take memory beyond what N and lambda
+ * need, nor hand out a value that is not finite:
+ *     lambda                       1 to 1,000,000
+ *     generation number            1 to 2147483647
+ *     flag of a seed set for the
+ *     next start                   0 or 1
+ *     way of computing             0 or 1
+ *     step size                    2.2250738585072014e-308 to 0.1
+ *     covariance entries           magnitude up to 1e304
+ *     eigenvector entries          magnitude up to 1e50 (they need not be
+ *                                  orthonormal: where a root is 0 the
+ *                                  decomposition's vector may be off)
+ *     both paths, roots            magnitude up to 1e153; roots not below 0
+ *                                  past generation 1
+ *     mean, previous mean, mean
+ *     step, offspring angles       magnitude up to 1e300
+ *     offspring steps              magnitude up to 1e153 times the step
+ *                                  size (the next path's share)
+ *     deviates                     magnitude up to 1e50
+ * The offspring count setting may be any int, as
+ * set_AnzahlMaximaleNachkommen_r takes any (a start refuses one below 0 or
+ * above 1,000,000).  It never reads outside puffer[0..groesse-1].
  */
 KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL load_Lauf(KavrexLauf *lauf, const void *puffer, int groesse);
 
@@ -476,6 +520,55 @@ KAVREX_API int KAVREX_CALL set_Rechenweise_r(KavrexLauf *lauf, int weise);
 
 /* The object's way: KAVREX_PLATTFORM or KAVREX_PORTABEL; 0 for NULL. */
 KAVREX_API int KAVREX_CALL get_Rechenweise_r(const KavrexLauf *lauf);
+
+/* ---------------------------------------------------------------------
+ * A host's own candidates (ordinal 37).
+ * ------------------------------------------------------------------- */
+
+/*
+ * Makes the box-space point values[0..N-1] offspring row of the object's
+ * current generation, in place of the one the library drew: a candidate the
+ * host repaired or rounded, a known good point, a migrant from another run.
+ * The host then evaluates and ranks the generation as ever, and the
+ * adaptation that follows sees a consistent offspring:
+ *   - each coordinate's angle is the preimage of values[i] under the box
+ *     mapping nearest the mean's angle (the mapping is a sine: two
+ *     preimages a period, a in [-pi/2, pi/2] and its mirror pi - a, each
+ *     repeated every 2 pi);
+ *   - the step w is that angle minus the mean, and the row's angle the
+ *     mean plus w, as a drawn offspring's is, so that the row ranked first
+ *     moves the mean to it;
+ *   - the deviates are the ones that give w under the current eigenvectors
+ *     B, roots D and step size sigma: std = D^-1 B^T w / sigma, each
+ *     element summed in a fixed order, the same on every target and kernel
+ *     set; where a root is 0 the deviate is 0 (no deviate moves the run
+ *     along an eigenvector without spread; the mean still takes the step);
+ *   - get_Nachkommen_y_r and get_Nachkommen_r hand out values itself for
+ *     that row from then on (w and std as set here), until the next
+ *     generation.
+ * A coordinate equal to the row's current box value keeps its angle and
+ * step, so a row given exactly its own box values is left as it is: telling
+ * the library's own candidates back changes nothing, bit for bit.
+ * A step longer than the strategy's own moves the mean in full when the
+ * row ranks first (a migrant or a known good point is to become the
+ * parent, and the box value handed out is the point the host evaluated),
+ * but the adaptation takes it shortened: when the first-ranked row is one
+ * the host gave and its deviates are longer than sqrt(N) + 2N / (N + 2) (a
+ * little above a typical drawn offspring's length), both evolution paths
+ * take its step scaled down to that length, as pycma bounds the
+ * Mahalanobis length of injected steps, so that one far point cannot blow
+ * up sigma and the covariance.
+ * Runs without such rows are not touched by this.
+ * Serves every row 0 to lambda-1 (unlike the readers, which stop at 9).
+ * Returns 1, or 0 with nothing changed when lauf or values is NULL, the
+ * object has no active run, row lies outside 0 to lambda-1, a value is not
+ * finite or lies outside its closed box [min(lo, hi), max(lo, hi)], or the
+ * point is so far from the mean in units of the current step that the
+ * adaptation could not carry it (a deviate beyond 1e50 or a coordinate of
+ * w / sigma beyond 1e150, beyond what a saved run may hold).  save_Lauf
+ * keeps such rows as they were set, marked, and load_Lauf restores them.
+ */
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_Nachkommen_y_r(KavrexLauf *lauf, const double *values, int row);
 
 #ifdef __cplusplus
 }

@@ -1,13 +1,15 @@
 # The layers of the tree, read from the quoted includes of its sources:
 #   src/numerik/ in rooms, each of which includes only itself and those
 #   named after it:
-#     portabel/       the library's own functions: nothing else at all;
+#     genau/          the exact operations the same in every build: nothing
+#                     else at all;
+#     portabel/       the library's own functions: genau/;
 #     daten/          storage and the checksum: nothing else at all;
 #     algebra/        matrices, products, the decomposition, the kernel
-#                     choice: include/ and daten/;
+#                     choice: include/, daten/ and genau/;
 #     plattform/      the floating-point environment, the platform's cosine,
-#                     the way of computing: portabel/ and algebra/;
-#     zufall/         the normal deviates: plattform/ and algebra/;
+#                     the way of computing: portabel/, algebra/ and genau/;
+#     zufall/         the normal deviates: plattform/, algebra/ and genau/;
 #   src/strategie/    the algorithm: also src/numerik/;
 #   src/schnittstelle/ the exports: also src/strategie/;
 #   hosts (demo/, examples/, fuzz/, stdcall/): include/kavrex.h and their
@@ -26,12 +28,14 @@ endif()
 
 # Layer: allowed targets, relative to QUELLE.
 set(numerik src/numerik)
-set(erlaubt_${numerik}/portabel ${numerik}/portabel)
+set(erlaubt_${numerik}/genau ${numerik}/genau)
+set(erlaubt_${numerik}/portabel ${numerik}/portabel ${numerik}/genau)
 set(erlaubt_${numerik}/daten ${numerik}/daten)
-set(erlaubt_${numerik}/algebra include ${numerik}/algebra ${numerik}/daten)
-set(erlaubt_${numerik}/plattform ${numerik}/plattform ${numerik}/portabel ${numerik}/algebra)
-set(erlaubt_${numerik}/zufall ${numerik}/zufall ${numerik}/plattform ${numerik}/algebra)
-set(raeume ${numerik}/portabel ${numerik}/daten ${numerik}/algebra ${numerik}/plattform ${numerik}/zufall)
+set(erlaubt_${numerik}/algebra include ${numerik}/algebra ${numerik}/daten ${numerik}/genau)
+set(erlaubt_${numerik}/plattform ${numerik}/plattform ${numerik}/portabel ${numerik}/algebra ${numerik}/genau)
+set(erlaubt_${numerik}/zufall ${numerik}/zufall ${numerik}/plattform ${numerik}/algebra ${numerik}/genau)
+set(raeume ${numerik}/genau ${numerik}/portabel ${numerik}/daten ${numerik}/algebra ${numerik}/plattform
+  ${numerik}/zufall)
 set(erlaubt_src/strategie include src/numerik src/strategie)
 set(erlaubt_src/schnittstelle include src/numerik src/strategie src/schnittstelle)
 set(erlaubt_bench include src/numerik src/strategie tests/referenz bench)

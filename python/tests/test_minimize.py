@@ -233,3 +233,13 @@ def test_bad_arguments(kwargs, error, message):
     args.update(kwargs)
     with pytest.raises(error, match=message):
         kavrex.minimize(**args)
+
+
+@pytest.mark.parametrize("first, factor, run, popsize", [
+    (10, 2.0, 16, 655360),
+    (10, 2.0, 17, 1000000),   # 1,310,720: beyond what the library takes
+    (10, 1e6, 1000, 1000000),  # beyond the largest float
+])
+def test_restart_populations_stop_at_the_librarys_largest(first, factor, run, popsize):
+    from kavrex.minimize import _run_popsize
+    assert _run_popsize(first, factor, run) == popsize

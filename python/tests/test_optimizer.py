@@ -177,6 +177,7 @@ def test_closed_optimizer():
     (([0, 0], -1, 1, 1), {"max_generations": 0}, kavrex.ArgumentError, "max_generations is 0"),
     (([0, 0], -1, 1, 1), {"target": math.nan}, kavrex.ArgumentError, "target is NaN"),
     (([0], -1, 1, 1), {"popsize": -3}, kavrex.ArgumentError, "popsize is -3"),
+    (([0], -1, 1, 1), {"popsize": 1000001}, kavrex.ArgumentError, "popsize is 1000001: the library takes at most 1000000"),
     (([0], -1, 1, 1), {"popsize": 2**31}, kavrex.ArgumentError, "popsize is 2147483648"),
     (([0], -1, 1, 1), {"popsize": 2.5}, TypeError, "popsize must be an integer"),
     ((0.0, -1, 1, 1), {}, TypeError, "x0 must be a sequence of numbers"),

@@ -31,17 +31,21 @@ std::uint32_t form_Uhrsaat() {
 int start_Objekt(KavrexLauf *lauf, const Startwerte &werte, bool standard) {
     if (lauf == nullptr) return 0;
     Strategiezustand &z = lauf->Zustand;
-    if (z.Lauf_aktiv != 0) return 0;
-    // The seed set with set_Saatwert serves one start; otherwise the clock's.
-    const std::uint32_t seed = z.Saatwert_vorgegeben != 0 ? z.Saatwert_Vorgabe
-                               : standard                 ? read_Uhr()
-                                                          : form_Uhrsaat();
     Gleitkommaumgebung host;
     enter_Standardumgebung(&host);
-    const int ergebnis = start_Lauf(z, werte, seed);
+    const int ergebnis = prepare_Lauf(z, werte);
+    // The seed is chosen once the start cannot be refused: a refused start
+    // takes no clock seed, so the objects' clock seeds follow the starts
+    // that succeed.  The seed set with set_Saatwert serves one start, and a
+    // refused start leaves it for the next.
+    if (ergebnis == 1) {
+        const std::uint32_t seed = z.Saatwert_vorgegeben != 0 ? z.Saatwert_Vorgabe
+                                   : standard                 ? read_Uhr()
+                                                              : form_Uhrsaat();
+        begin_Lauf(z, seed);
+        z.Saatwert_vorgegeben = 0;
+    }
     leave_Standardumgebung(&host);
-    // A refused start leaves the set seed for the next one.
-    if (ergebnis == 1) z.Saatwert_vorgegeben = 0;
     return ergebnis;
 }
 

@@ -1,6 +1,7 @@
 #include "anpassung.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "numerik/algebra/zerlegung.h"
 #include "numerik/algebra/zufallsvorrat.h"
 #include "zustand.h"
+#include "numerik/genau/wurzel.h"
 
 namespace {
 
@@ -34,6 +36,9 @@ bool check_Auswahl(const Strategiezustand &z, const int *indices, int kept) {
 
 int report_Rangfolge(Strategiezustand &z, const int *indices, int count) {
     if (z.Lauf_aktiv != 1) return 0;
+    // The counter's end: the generation after it has no number, so the run
+    // stays at its last one, whole, to be read and saved.
+    if (z.GenerationNummer == INT_MAX) return 0;
     if (count > 0 && indices == nullptr) return 0;
     // The list has N slots; a host may well report its whole ranking.
     const int kept = std::clamp(count, 0, z.AnzahlParameter);
@@ -74,6 +79,24 @@ void recombine_Eltern(Strategiezustand &z) {
 
 namespace {
 
+// A parent the host gave may lie far outside the distribution the run
+// draws from.  Its step moves the mean in full, but the paths take it
+// shortened to the deviates' length sqrt(N) + 2N / (N + 2), a little above
+// that of a typical drawn offspring (as pycma bounds the Mahalanobis length
+// of injected steps): one far point cannot blow up sigma and C.  The factor by which
+// the paths take the step; 1 for a drawn parent, which is taken as it is.
+double form_Kuerzung(const Strategiezustand &z, int n) {
+    bool eingesetzt = false;
+    for (int i = 0; i < z.AnzahlEltern; ++i)
+        eingesetzt = eingesetzt || z.Eingesetzt[static_cast<int>(z.BesteNachkommen[i])] != 0;
+    if (!eingesetzt) return 1.0;
+    double quadrate = 0.0;
+    for (int j = 0; j < n; ++j) quadrate += z.Mittel_std[j] * z.Mittel_std[j];
+    const double laenge = form_Wurzel(quadrate);
+    const double grenze = form_Wurzel(static_cast<double>(n)) + 2.0 * n / (n + 2);
+    return laenge > grenze ? grenze / laenge : 1.0;
+}
+
 // The evolution paths, with B and sigma as they stood before the step.
 void update_Pfade(Strategiezustand &z, int n) {
     form_Produkt_Bv(z.Eigenvektoren, z.Mittel_std, n, z.Hilfsvektor_v);
@@ -84,10 +107,12 @@ void update_Pfade(Strategiezustand &z, int n) {
     const double cs = z.Lernrate_sigma;
     const double m = z.Selektionsmasse;
     const double sigma = z.Schrittweite;
+    const double f = form_Kuerzung(z, n);
     for (int i = 0; i < n; ++i) {
-        z.Pfad_c[i] = (1 - cc) * z.Pfad_c[i] +
-                      (m * std::sqrt(cc * (2 - cc)) / sigma) * (z.Mittel_y[i] - z.Mittel_y_alt[i]);
-        z.Pfad_sigma[i] = (1 - cs) * z.Pfad_sigma[i] + std::sqrt(cs * (2 - cs)) * m * z.Hilfsvektor_v[i];
+        const double schritt = z.Mittel_y[i] - z.Mittel_y_alt[i];
+        const double v = z.Hilfsvektor_v[i];
+        z.Pfad_c[i] = (1 - cc) * z.Pfad_c[i] + (m * form_Wurzel(cc * (2 - cc)) / sigma) * (f < 1 ? schritt * f : schritt);
+        z.Pfad_sigma[i] = (1 - cs) * z.Pfad_sigma[i] + form_Wurzel(cs * (2 - cs)) * m * (f < 1 ? v * f : v);
     }
 }
 
@@ -102,7 +127,7 @@ void update_Kovarianz(Strategiezustand &z, int n) {
 void update_Schrittweite(Strategiezustand &z, int n) {
     double quadrate = 0.0;
     for (int i = 0; i < n; ++i) quadrate += z.Pfad_sigma[i] * z.Pfad_sigma[i];
-    const double laenge = std::sqrt(quadrate);
+    const double laenge = form_Wurzel(quadrate);
     const double chi = z.Erwartung_chiN;
     z.Schrittweite = z.Schrittweite * form_exp(z.Weise, ((laenge - chi) / chi) / z.Daempfung);
     if (z.Schrittweite >= Schrittweite_Obergrenze) z.Schrittweite = Schrittweite_Obergrenze;
@@ -122,7 +147,7 @@ void decompose_Kovarianz(Strategiezustand &z, int n) {
     // Rounding can leave a tiny negative eigenvalue of a covariance that is
     // positive semi-definite; its root is 0, not NaN.  (max keeps -0 and NaN
     // as they are, so this is the root of ew, or 0 where ew < 0.)
-    for (int i = 0; i < n; ++i) z.Eigenwurzeln[i] = std::sqrt(std::max(z.Diagonale_d[i], 0.0));
+    for (int i = 0; i < n; ++i) z.Eigenwurzeln[i] = form_Wurzel(std::max(z.Diagonale_d[i], 0.0));
     if (k != 0)
         for (int i = 0; i < n; ++i) z.Eigenwurzeln[i] = std::ldexp(z.Eigenwurzeln[i], k);
     std::swap(z.Eigenvektoren, z.Hilfsmatrix_Z);

@@ -12,6 +12,7 @@
 #include "numerik/zufall/normalzufall.h"
 #include "numerik/daten/speicher.h"
 #include "zustand.h"
+#include "numerik/genau/wurzel.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ void free_Laufspeicher(Strategiezustand &z) {
         free_Speicher(*block);
         *block = nullptr;
     }
+    free_Speicher(z.Eingesetzt);
+    z.Eingesetzt = nullptr;
     z.Vorrat_gezogen = 0;
 }
 
@@ -116,6 +119,8 @@ bool alloc_Nachkommen(Strategiezustand &z, int n, int lambda) {
         if (*block == nullptr) return false;
     }
     z.Vorrat_gezogen = 0;
+    z.Eingesetzt = static_cast<unsigned char *>(alloc_Speicher(zeilen, 1));
+    if (z.Eingesetzt == nullptr) return false;
     z.Nachkommen_intern =
         static_cast<Nachkommen *>(alloc_Speicher(static_cast<std::size_t>(lambda), sizeof(Nachkommen)));
     z.Nachkommen_extern =
@@ -173,11 +178,11 @@ void copy_Startwerte(Strategiezustand &z, const Startwerte &w) {
 void init_Konstanten(Strategiezustand &z) {
     const double nd = z.AnzahlParameter;
     z.AnzahlEltern = 1;
-    z.Lernrate_c = 1 / std::sqrt(nd);
-    z.Lernrate_sigma = 1 / std::sqrt(nd);
+    z.Lernrate_c = 1 / form_Wurzel(nd);
+    z.Lernrate_sigma = 1 / form_Wurzel(nd);
     z.Selektionsmasse = 1;
     z.Lernrate_cov = 1 / (nd * nd);
-    z.Daempfung = 1 + 2 * std::max(0.0, std::sqrt(0 / (nd + 1)) - 1) + z.Lernrate_sigma;
+    z.Daempfung = 1 + 2 * std::max(0.0, form_Wurzel(0 / (nd + 1)) - 1) + z.Lernrate_sigma;
     z.Erwartung_chiN =
         (1 / (21 * form_Potenz_zwei(z.Weise, nd)) + (1 - 1 / (4 * nd))) * form_Potenz_halb(z.Weise, nd);
     z.Tafeln = &get_Normaltafeln(z.Weise);
@@ -218,9 +223,11 @@ void init_Mittel(Strategiezustand &z) {
 
 }  // namespace
 
-int start_Lauf(Strategiezustand &z, const Startwerte &werte, std::uint32_t seed) {
+int prepare_Lauf(Strategiezustand &z, const Startwerte &werte) {
     if (z.Lauf_aktiv != 0) return 0;
-    if (z.AnzahlMaximaleNachkommen < 0 || !check_Startwerte(werte)) return 0;
+    if (z.AnzahlMaximaleNachkommen < 0 || z.AnzahlMaximaleNachkommen > Groesste_Nachkommenzahl ||
+        !check_Startwerte(werte))
+        return 0;
     const int lambda = z.AnzahlMaximaleNachkommen != 0 ? z.AnzahlMaximaleNachkommen : Standard_Nachkommen;
     // A failed start leaves the state as the last run left it.
     const int n_vorher = z.AnzahlParameter;
@@ -232,9 +239,18 @@ int start_Lauf(Strategiezustand &z, const Startwerte &werte, std::uint32_t seed)
         return 0;
     }
     copy_Startwerte(z, werte);
+    return 1;
+}
+
+void begin_Lauf(Strategiezustand &z, std::uint32_t seed) {
     init_Strategie(z, seed);
     init_Mittel(z);
     make_Nachkommen(z);
+}
+
+int start_Lauf(Strategiezustand &z, const Startwerte &werte, std::uint32_t seed) {
+    if (prepare_Lauf(z, werte) != 1) return 0;
+    begin_Lauf(z, seed);
     return 1;
 }
 

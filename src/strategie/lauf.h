@@ -19,11 +19,25 @@ struct Startwerte {
     int AnzahlParameter;
 };
 
+// The largest offspring count of a run: a start refuses a larger setting
+// rather than reach for the memory of billions of offspring.
+const int Groesste_Nachkommenzahl = 1000000;
+
 // Starts a run of z with the uniform generator seeded from seed and generates
-// generation 1.  Returns 1, or 0 with nothing changed when a run is
-// active, the arguments cannot give a finite run, the requested offspring
-// count is negative, or the memory cannot be had.
+// generation 1: prepare_Lauf, then begin_Lauf.
 int start_Lauf(Strategiezustand &z, const Startwerte &werte, std::uint32_t seed);
+
+// The part of a start that can refuse: checks the arguments and the offspring
+// count setting and takes the run's storage with the host's arrays copied.
+// Returns 1, or 0 with nothing changed when a run is active, the arguments
+// cannot give a finite run, the requested offspring count is negative or
+// above Groesste_Nachkommenzahl, or the memory cannot be had.  Only
+// begin_Lauf may follow a 1.
+int prepare_Lauf(Strategiezustand &z, const Startwerte &werte);
+
+// The rest of the start, which cannot fail: seeds the generator from seed,
+// sets the constants, maps the start point and generates generation 1.
+void begin_Lauf(Strategiezustand &z, std::uint32_t seed);
 
 // Ends the run of z, if any, releasing all its storage.
 void end_Lauf(Strategiezustand &z);

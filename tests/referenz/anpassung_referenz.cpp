@@ -1,6 +1,7 @@
 // Straightforward form, kept as the reference the fast library code is
 // compared against bit for bit.  Do not optimise.
 #include "referenz/referenz.h"
+#include "numerik/genau/wurzel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,9 +92,9 @@ void update_Pfade(int n) {
     const double sigma = z.Schrittweite;
     for (int i = 0; i < n; ++i) {
         z.Pfad_c[i][0] = (1 - cc) * z.Pfad_c[i][0] +
-                         (m * std::sqrt(cc * (2 - cc)) / sigma) * (z.Mittel_y[i][0] - z.Mittel_y_alt[i][0]);
+                         (m * form_Wurzel(cc * (2 - cc)) / sigma) * (z.Mittel_y[i][0] - z.Mittel_y_alt[i][0]);
         for (int j = 0; j < n; ++j) c[i][j] = (1 - ccov) * c[i][j] + ccov * p[i][j];
-        z.Pfad_sigma[i][0] = (1 - cs) * z.Pfad_sigma[i][0] + std::sqrt(cs * (2 - cs)) * m * v[i];
+        z.Pfad_sigma[i][0] = (1 - cs) * z.Pfad_sigma[i][0] + form_Wurzel(cs * (2 - cs)) * m * v[i];
     }
 }
 
@@ -110,7 +111,7 @@ void update_Schrittweite(int n) {
     Strategiezustand &z = Zustand;
     double quadrate = 0.0;
     for (int i = 0; i < n; ++i) quadrate += z.Pfad_sigma[i][0] * z.Pfad_sigma[i][0];
-    const double laenge = std::sqrt(quadrate);
+    const double laenge = form_Wurzel(quadrate);
     const double chi = z.Erwartung_chiN;
     z.Schrittweite = z.Schrittweite * std::exp(((laenge - chi) / chi) / z.Daempfung);
     if (z.Schrittweite >= Schrittweite_Obergrenze) z.Schrittweite = Schrittweite_Obergrenze;
@@ -132,7 +133,7 @@ void zerlege_Kovarianz(int n) {
         // Rounding can leave a tiny negative eigenvalue of a covariance
         // that is positive semi-definite; its root is 0, not NaN.
         const double ew = z.Diagonale_d[i];
-        dw[i][i] = ew < 0 ? 0.0 : std::ldexp(std::sqrt(ew), k);
+        dw[i][i] = ew < 0 ? 0.0 : std::ldexp(form_Wurzel(ew), k);
     }
     std::swap(z.Eigenvektoren, z.Hilfsmatrix_A);
 }

@@ -1,6 +1,7 @@
 // Straightforward form, kept as the reference the fast library code is
 // compared against bit for bit.  Do not optimise.
 #include "referenz/referenz.h"
+#include "numerik/genau/wurzel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,11 +151,11 @@ void init_Strategie(std::uint32_t seed) {
     z.Schrittweite = 0.01;  // below the cap of 0.1 the adaptation enforces
 
     const double nd = n;
-    z.Lernrate_c = 1 / std::sqrt(nd);
-    z.Lernrate_sigma = 1 / std::sqrt(nd);
+    z.Lernrate_c = 1 / form_Wurzel(nd);
+    z.Lernrate_sigma = 1 / form_Wurzel(nd);
     z.Selektionsmasse = 1;
     z.Lernrate_cov = 1 / (nd * nd);
-    z.Daempfung = 1 + 2 * std::max(0.0, std::sqrt(0 / (nd + 1)) - 1) + z.Lernrate_sigma;
+    z.Daempfung = 1 + 2 * std::max(0.0, form_Wurzel(0 / (nd + 1)) - 1) + z.Lernrate_sigma;
 
     for (int i = 0; i < n; ++i) {
         z.Pfad_c[i][0] = 0.0;

@@ -1,6 +1,7 @@
 // Straightforward form, kept as the reference the fast library code is
 // compared against bit for bit.  Do not optimise.
 #include "referenz/referenz.h"
+#include "numerik/genau/wurzel.h"
 
 #include <cmath>
 
@@ -19,7 +20,7 @@ double form_Normalzufall(int r1, int r2) {
     const double u1 = r1 / 32768.0;
     const double u2 = r2 / 32768.0;
     const double c = 1.0 - u1;
-    const double rho = std::sqrt(std::log(1.0 / (c * c)));
+    const double rho = form_Wurzel(std::log(1.0 / (c * c)));
     const double pi = std::acos(-1.0);
     return std::sin(2.0 * pi * u2) * rho;
 }

@@ -1,6 +1,7 @@
 // Straightforward form, kept as the reference the fast library code is
 // compared against bit for bit.  Do not optimise.
 #include "referenz/referenz.h"
+#include "numerik/genau/wurzel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,11 @@ double pythag(double x, double y) {
     const double ay = std::fabs(y);
     if (ay < ax) {
         const double q = y / x;
-        return ax * std::sqrt(1 + q * q);
+        return ax * form_Wurzel(1 + q * q);
     }
     if (y == 0) return 0;
     const double q = x / y;
-    return ay * std::sqrt(1 + q * q);
+    return ay * form_Wurzel(1 + q * q);
 }
 
 double sign(double x, double y) { return y < 0 ? -std::fabs(x) : std::fabs(x); }
@@ -36,7 +37,7 @@ void spiegle_Zeile(Matrix a, int i, double scale, Vektor e, double &h) {
         h = h + a[i][k] * a[i][k];
     }
     double f = a[i][i - 1];
-    double g = -sign(std::sqrt(h), f);
+    double g = -sign(form_Wurzel(h), f);
     e[i] = scale * g;
     h = h - f * g;
     a[i][i - 1] = f - g;

@@ -279,6 +279,16 @@ TEST_F(Laufobjekte, UnseededObjectsStartedInOneSecondDifferAndReplay) {
     KavrexLauf *objekte[2] = {a, b};
     for (int i = 0; i < 2; ++i) {
         Lauf l{objekte[i], d, {}, 10};
+        // A refused start, for its arguments or its offspring count, takes
+        // no k.
+        EXPECT_EQ(set_Startwerte_r(l.lauf, d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(), nullptr,
+                                   d.Startstreuung.data(), nullptr, 0),
+                  0);
+        set_AnzahlMaximaleNachkommen_r(l.lauf, -1);
+        EXPECT_EQ(set_Startwerte_r(l.lauf, d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(), nullptr,
+                                   d.Startstreuung.data(), nullptr, 3),
+                  0);
+        set_AnzahlMaximaleNachkommen_r(l.lauf, 0);
         ASSERT_EQ(set_Startwerte_r(l.lauf, d.Startwert.data(), d.Untergrenze.data(), d.Obergrenze.data(), nullptr,
                                    d.Startstreuung.data(), nullptr, 3),
                   1);
@@ -287,7 +297,8 @@ TEST_F(Laufobjekte, UnseededObjectsStartedInOneSecondDifferAndReplay) {
         spur[i] = l.spur;
         freeDll_r(l.lauf);
     }
-    // The clock plus k * 0x9E3779B9 for consecutive k.
+    // The clock plus k * 0x9E3779B9 for consecutive k: the refused starts
+    // between took none.
     EXPECT_EQ(static_cast<std::uint32_t>(saat[1] - saat[0]), 0x9E3779B9u);
     std::uint32_t k = 0;
     while (k < 1000 && static_cast<std::uint32_t>(Uhr_fest + k * 0x9E3779B9u) != saat[0]) ++k;

@@ -215,7 +215,9 @@ TEST_F(Beschaedigt, ContentNoRunCanHoldIsRefusedEvenWithAMatchingChecksum) {
         bool ganz;  // a u32 field, else a double
         double wert;
     } faelle[] = {
-        {"format version 2", 8, true, 2},
+        {"format version 0", 8, true, 0},
+        {"format version 3", 8, true, 3},
+        {"a seed for the next start where none is set", 44, true, 2026},
         {"N = 0", 16, true, 0},
         {"lambda = 3 (the sizes disagree)", 20, true, 3},
         {"generation 0", 28, true, 0},
@@ -239,13 +241,14 @@ TEST_F(Beschaedigt, ContentNoRunCanHoldIsRefusedEvenWithAMatchingChecksum) {
         {"step NaN", kinder + 8, false, nan},
         {"deviate infinite", kinder + 16, false, inf},
         {"box value outside its box", kinder + 24, false, 1e6},
-        {"a box value inside the box that is not its angle's", kinder + 24, false, 0.123},
         {"a step its deviates do not give", kinder + 8, false, 0.5},
         {"an angle that is not the mean plus the step", kinder, false, 0.5},
         {"a deviate beyond any run's", kinder + 16, false, 1e301},
         {"a path beyond 1e153 (its square would overflow)", vektoren + 72, false, 1e200},
         {"a covariance beyond 1e304", kovarianz, false, 1e306},
-        {"an eigenvector entry of 1.5", kovarianz + 8, false, 1.5},
+        {"an eigenvector entry beyond 1e50", kovarianz + 8, false, 1e51},
+        {"a deviate beyond 1e50", kinder + 16, false, -1e51},
+        {"a path of the step size beyond 1e153", vektoren + 80, false, 1e154},
         {"a negative root past the first generation", vektoren + 96, false, -0.5},
         {"box value NaN", kinder + 24, false, nan},
     };
@@ -263,6 +266,56 @@ TEST_F(Beschaedigt, ContentNoRunCanHoldIsRefusedEvenWithAMatchingChecksum) {
     setze_f64(kopie, vektoren + 24, nan);
     setze_Pruefsumme(kopie);
     EXPECT_EQ(load_Lauf(b, kopie.data(), static_cast<int>(kopie.size())), 1);
+}
+
+TEST_F(Beschaedigt, TheSeedForTheNextStartIsSavedOnlyWhileOneIsSet) {
+    // a's start took its set seed 3: none is set now, and its bytes are 0.
+    EXPECT_EQ(gut[40] | gut[41] | gut[42] | gut[43] | gut[44] | gut[45] | gut[46] | gut[47], 0);
+    set_Saatwert_r(a, 0x01020304u);
+    const Bytes gesetzt = speichere(a);
+    EXPECT_EQ(Bytes(gesetzt.begin() + 40, gesetzt.begin() + 48), (Bytes{1, 0, 0, 0, 4, 3, 2, 1}));
+    // Version 1 kept a stale seed there and had no marks of the host's
+    // offspring: such a state loads, and saves as version 2 with the stale
+    // seed gone.
+    Bytes alt = gut;
+    const std::size_t marken = 4 * (gut[20] | gut[21] << 8 | gut[22] << 16 | static_cast<std::size_t>(gut[23]) << 24);
+    alt.erase(alt.end() - 4 - static_cast<std::ptrdiff_t>(marken), alt.end() - 4);
+    setze_u32(alt, 12, static_cast<std::uint32_t>(alt.size()));
+    setze_u32(alt, 8, 1);
+    setze_u32(alt, 44, 77u);
+    setze_Pruefsumme(alt);
+    ASSERT_EQ(load_Lauf(b, alt.data(), static_cast<int>(alt.size())), 1);
+    EXPECT_EQ(speichere(b), gut);
+}
+
+// The box values are the ones the host was handed.  In the portable way
+// every target computes them alike, so one that is not its angle's is
+// refused; in the platform's way the saving platform's cosine made them,
+// and a load keeps them as they are, inside their boxes.
+TEST_F(Beschaedigt, TheSavedBoxValuesAreTheOnesHandedOut) {
+    const std::size_t box = 60 + 13 * 8 + 2 * 8 + 24;
+    Bytes kopie = gut;
+    setze_f64(kopie, box, 0.123);
+    setze_Pruefsumme(kopie);
+    ASSERT_EQ(load_Lauf(b, kopie.data(), static_cast<int>(kopie.size())), 1);
+    double y[1];
+    ASSERT_EQ(get_Nachkommen_y_r(b, y, 0), 1);
+    EXPECT_EQ(y[0], 0.123);
+    EXPECT_EQ(speichere(b), kopie);
+    freeDll_r(b);
+
+    freeDll_r(a);
+    ASSERT_EQ(set_Rechenweise_r(a, KAVREX_PORTABEL), 1);
+    ASSERT_EQ(starte(a, beispiel_Lauf(1), 2, 3u), 1);
+    Bytes portabel = speichere(a);
+    ASSERT_EQ(load_Lauf(b, portabel.data(), static_cast<int>(portabel.size())), 1);
+    freeDll_r(b);
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(portabel[box + i]) << (8 * i);
+    bits ^= 1;  // one unit in the last place off
+    for (int i = 0; i < 8; ++i) portabel[box + i] = static_cast<unsigned char>(bits >> (8 * i));
+    setze_Pruefsumme(portabel);
+    EXPECT_EQ(load_Lauf(b, portabel.data(), static_cast<int>(portabel.size())), 0);
 }
 
 TEST_F(Beschaedigt, AnAsymmetricCovarianceIsRefused) {

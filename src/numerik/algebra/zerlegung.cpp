@@ -6,6 +6,7 @@
 
 #include "vektorisierung.h"
 #include "zufallsvorrat.h"
+#include "numerik/genau/wurzel.h"
 
 namespace {
 // This decimal constant, not the machine epsilon: the tolerance it gives is
@@ -47,7 +48,7 @@ double pythag(double x, double y) {
     if (!x_groesser && y == 0) return 0;
     const double q = x_groesser ? q_x : q_y;
     const double groesser = x_groesser ? ax : ay;
-    return groesser * std::sqrt(1 + q * q);
+    return groesser * form_Wurzel(1 + q * q);
 }
 
 double sign(double x, double y) {
@@ -127,7 +128,7 @@ bool prepare_Zeile(double *a, int n, int i, double *e, double &h) {
         h = h + u[k] * u[k];
     }
     const double f = u[i - 1];
-    const double g = -sign(std::sqrt(h), f);
+    const double g = -sign(form_Wurzel(h), f);
     e[i] = scale * g;
     h = h - f * g;
     u[i - 1] = f - g;

@@ -5,6 +5,7 @@
 #include "kosinus.h"
 #include "kosinusreihe.h"
 #include "numerik/portabel/portabel.h"
+#include "numerik/genau/wurzel.h"
 
 double form_exp(Rechenweise w, double x) { return w == Rechenweise_Portabel ? exp_Portabel(x) : std::exp(x); }
 
@@ -14,7 +15,7 @@ double form_sin(Rechenweise w, double x) { return w == Rechenweise_Portabel ? si
 
 double form_log(Rechenweise w, double x) { return w == Rechenweise_Portabel ? log_Portabel(x) : std::log(x); }
 
-double form_Potenz_halb(Rechenweise w, double x) { return w == Rechenweise_Portabel ? std::sqrt(x) : std::pow(x, 0.5); }
+double form_Potenz_halb(Rechenweise w, double x) { return w == Rechenweise_Portabel ? form_Wurzel(x) : std::pow(x, 0.5); }
 
 double form_Potenz_zwei(Rechenweise w, double x) { return w == Rechenweise_Portabel ? x * x : std::pow(x, 2); }
 

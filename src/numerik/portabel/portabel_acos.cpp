@@ -8,6 +8,7 @@
 #include "portabel_pfade.h"
 #include "portabel_tafeln.h"
 #include "rundung.h"
+#include "numerik/genau/wurzel.h"
 
 namespace portabel {
 
@@ -34,7 +35,7 @@ inline Argument reduce_Arkuskosinus(double x) {
     const double betrag = std::fabs(x);
     if (betrag <= 0.5) return Argument{betrag, 0.0, x < 0 ? 1 : 0};
     const double w = (1.0 - betrag) * 0.5;
-    const double yh = std::sqrt(w);
+    const double yh = form_Wurzel(w);
     double p, pe;
     multipliziere_Exakt(yh, yh, p, pe);
     const double yl = yh > 0 ? ((w - p) - pe) / (yh + yh) : 0.0;
@@ -100,7 +101,7 @@ double form_Arkuskosinus_Genau(double x, bool &entschieden) {
     const Zweifach phi{ah, al};
     const Zweifach sinus = form_Kreiswert_Genau(0, phi);
     const Zweifach abstand = add_Zweifach(Zweifach{y.yh, y.yl}, negate_Zweifach(sinus));
-    const double schritt = abstand.hoch / std::sqrt(1.0 - y.yh * y.yh);
+    const double schritt = abstand.hoch / form_Wurzel(1.0 - y.yh * y.yh);
     const Zweifach asin_y = add_Zweifach(phi, Zweifach{schritt, 0.0});
     double hoch, tief;
     form_Arkuskosinus(y.fall, asin_y.hoch, asin_y.tief, hoch, tief);

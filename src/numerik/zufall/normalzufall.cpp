@@ -1,4 +1,5 @@
 #include "normalzufall.h"
+#include "numerik/genau/wurzel.h"
 
 #include <cmath>
 
@@ -9,7 +10,7 @@ const int Werte = 32768;
 double form_Radius(Rechenweise w, int r1) {
     const double u1 = r1 / 32768.0;
     const double c = 1.0 - u1;  // in [1/32768, 1]: the logarithm stays finite
-    return std::sqrt(form_log(w, 1.0 / (c * c)));
+    return form_Wurzel(form_log(w, 1.0 / (c * c)));
 }
 
 double form_Sinus(Rechenweise w, int r2) {
