@@ -88,11 +88,15 @@ Bytes erzeuge(const std::uint8_t *p, std::size_t n, std::size_t &gelesen) {
 
 // The bytes a loaded state saves back: the same, but for a state of format
 // version 1, which saves as version 2 without a stale seed for the next
-// start.
+// start and with a mark of 0 (drawn) for each offspring before the CRC.
 Bytes als_Version_2(Bytes b) {
     if (b[8] != 1) return b;
     b[8] = 2;
     if ((b[40] | b[41] | b[42] | b[43]) == 0) std::memset(&b[44], 0, 4);
+    const std::uint32_t lambda = b[20] | b[21] << 8 | b[22] << 16 | static_cast<std::uint32_t>(b[23]) << 24;
+    b.insert(b.end() - 4, 4 * static_cast<std::size_t>(lambda), 0);
+    const std::uint32_t laenge = static_cast<std::uint32_t>(b.size());
+    for (int i = 0; i < 4; ++i) b[12 + i] = static_cast<unsigned char>(laenge >> (8 * i));
     mende_Pruefsumme(b);
     return b;
 }

@@ -43,6 +43,10 @@
 //   8 get_Nachkommen                null bit
 //   9 freeDll
 //  10 print_Matrix                  rows, cols, which matrix
+// 249 set_Nachkommen_y_r            row, null bit, per parameter a rule (lower
+//                                   or upper bound, the row's own value, a
+//                                   listed value, a point inside) and its
+//                                   argument
 // 250..252 the calls from here on go to the default run, object 1, object 2
 // 253..255 the object's run is saved, loaded into a fresh object, which
 //          takes its place
@@ -710,6 +714,46 @@ void rufe_get_Nachkommen(Eingabe &e) {
     M.records.assign(neu, neu + M.lambda);
 }
 
+// A host's own point for a row: refused unless the target is an object
+// with a run, the row is one of its lambda and every value is finite and
+// in its closed box (and then only for a point the run cannot carry,
+// which changes nothing); taken, it is handed back as given.
+void rufe_set_Nachkommen_y(Eingabe &e) {
+    const int zeile = lies_Bereich(e, -3, 40);
+    const bool null = lies(e) & 1;
+    const int n = M.lauf ? M.n : 1;
+    std::vector<double> x(n), eigen(n, 0.0);
+    const bool eigene = M.lauf && zeile >= 0 && zeile < bediente_Zeilen() && zeile_y(eigen.data(), zeile) == 1;
+    bool innen = true;
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t art = lies(e), arg = lies(e);
+        const double lo = M.lauf ? M.unten[i] : 0.0, hi = M.lauf ? M.oben[i] : 1.0;
+        switch (art % 5) {
+            case 0: x[i] = lo; break;
+            case 1: x[i] = hi; break;
+            case 2: x[i] = eigene ? eigen[i] : lo; break;
+            case 3: x[i] = wert_aus(arg, e); break;
+            default: x[i] = lo + arg / 255.0 * (hi - lo); break;
+        }
+        innen = innen && x[i] >= lo && x[i] <= hi;
+    }
+    const bool moeglich = objekt() != nullptr && M.lauf && !null && zeile >= 0 && zeile < M.lambda && innen;
+    const std::vector<unsigned char> vorher = bild();
+    const int r = set_Nachkommen_y_r(objekt(), null ? nullptr : x.data(), zeile);
+    if (r != 0 && !moeglich) melde("set_Nachkommen_y_r took what it must refuse", zeile);
+    if (r == 0) {
+        if (bild() != vorher) melde("refused set_Nachkommen_y_r changed the state", zeile);
+        return;
+    }
+    if (zeile < bediente_Zeilen()) {
+        Ausgabe a(M.n);
+        if (zeile_y(a.daten(), zeile) != 1) melde("served row refused", zeile);
+        for (int i = 0; i < M.n; ++i)  // -0 for a row's own 0 keeps the row as it is
+            if (!(a.daten()[i] == x[i])) melde("a host's point was not handed back as given", zeile, i);
+    }
+    pruefe_Werte();
+}
+
 void rufe_freeDll() {
     const int g = lies_Generation();
     const double s = lies_Schrittweite();
@@ -782,6 +826,11 @@ const int Anzahl_Aufrufe = 11;
 
 void rufe_auf(Eingabe &e) {
     const std::uint8_t wahl = lies(e);
+    if (wahl == 249) {
+        rufe_set_Nachkommen_y(e);
+        pruefe_Zustand();
+        return;
+    }
     if (wahl >= 250) {
         if (wahl < 253)
             wechsle_Ziel(wahl - 250);

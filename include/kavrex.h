@@ -329,8 +329,8 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert(void);
  * get_Saatwert_r tells the seed, so every run can be replayed.  (The
  * default run reads the clock alone, as it always has.)
  *
- * An object without a run holds only its record: 352 bytes on 64-bit
- * targets, 224 on 32-bit ones, in whole cache lines of its own (so that
+ * An object without a run holds only its record: 376 bytes on 64-bit
+ * targets, 232 on 32-bit ones, in whole cache lines of its own (so that
  * runs on different threads never share one).  A run adds its storage at
  * set_Startwerte_r and releases it at freeDll_r or free_Lauf.
  * ------------------------------------------------------------------- */
@@ -400,9 +400,10 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
  * little-endian throughout, u32 and i32 in 4 bytes, doubles as the 8 bytes
  * of their IEEE bits, no padding.
  *   offset 0   8 bytes  "KAVRLAUF"
- *          8   u32      format version, 2 (states of version 1, whose only
- *                       difference is that the seed for the next start may
- *                       hold a stale value where none is set, load too)
+ *          8   u32      format version, 2 (states of version 1, which have
+ *                       no marks of offspring the host gave and whose seed
+ *                       for the next start may hold a stale value where
+ *                       none is set, load too)
  *         12   u32      total length in bytes, the CRC included
  *         16   u32      N
  *         20   u32      lambda
@@ -422,10 +423,14 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
  *                       eigenvectors (row j is eigenvector j)
  *              for each offspring k: N doubles each of its angles, its
  *                       step, its deviates, its box values
+ *              for each offspring k: u32 1 when the host gave it
+ *                       (set_Nachkommen_y_r), 0 when the generation drew it
+ *                       (version 2 only)
  *   the last 4 bytes: u32 CRC-32 (the polynomial of zlib and PNG) of all
  *   the bytes before it.
- * The total is 64 + 8 * (13 N + 2 N^2 + 4 lambda N) bytes: 5,904 at N = 10
- * and lambda = 10, 202,464 at N = 100, 16,424,064 at N = 1000.  The
+ * The total is 64 + 4 lambda + 8 * (13 N + 2 N^2 + 4 lambda N) bytes: 5,944
+ * at N = 10 and lambda = 10, 202,504 at N = 100, 16,424,104 at N = 1000
+ * (version 1: 4 lambda fewer).  The
  * strategy's constants are not saved: they are fixed functions of N, which
  * loading computes as a start does.
  * ------------------------------------------------------------------- */
@@ -456,7 +461,10 @@ KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL save_Lauf(const KavrexLauf *lauf,
  * entry that is not an index, a box value outside its box, a current
  * generation whose angles and steps its mean, step size, eigenvectors,
  * roots and deviates do not give to the bit, or, in the portable way, whose
- * box values are not this library's of its angles.  The limits, with which
+ * box values are not this library's of its angles (for a row marked as the
+ * host's: a mark other than 0 or 1, an angle that is not the mean plus the
+ * step, or deviates that are not the ones set_Nachkommen_y_r gives for the
+ * step, each to the bit; its box values are the host's and stay as saved).  The limits, with which
  * the next calls neither overflow, nor take memory beyond what N and lambda
  * need, nor hand out a value that is not finite:
  *     lambda                       1 to 1,000,000
@@ -516,6 +524,55 @@ KAVREX_API int KAVREX_CALL set_Rechenweise_r(KavrexLauf *lauf, int weise);
 
 /* The object's way: KAVREX_PLATTFORM or KAVREX_PORTABEL; 0 for NULL. */
 KAVREX_API int KAVREX_CALL get_Rechenweise_r(const KavrexLauf *lauf);
+
+/* ---------------------------------------------------------------------
+ * A host's own candidates (ordinal 37).
+ * ------------------------------------------------------------------- */
+
+/*
+ * Makes the box-space point values[0..N-1] offspring row of the object's
+ * current generation, in place of the one the library drew: a candidate the
+ * host repaired or rounded, a known good point, a migrant from another run.
+ * The host then evaluates and ranks the generation as ever, and the
+ * adaptation that follows sees a consistent offspring:
+ *   - each coordinate's angle is the preimage of values[i] under the box
+ *     mapping nearest the mean's angle (the mapping is a sine: two
+ *     preimages a period, a in [-pi/2, pi/2] and its mirror pi - a, each
+ *     repeated every 2 pi);
+ *   - the step w is that angle minus the mean, and the row's angle the
+ *     mean plus w, as a drawn offspring's is, so that the row ranked first
+ *     moves the mean to it;
+ *   - the deviates are the ones that give w under the current eigenvectors
+ *     B, roots D and step size sigma: std = D^-1 B^T w / sigma, each
+ *     element summed in a fixed order, the same on every target and kernel
+ *     set; where a root is 0 the deviate is 0 (no deviate moves the run
+ *     along an eigenvector without spread; the mean still takes the step);
+ *   - get_Nachkommen_y_r and get_Nachkommen_r hand out values itself for
+ *     that row from then on (w and std as set here), until the next
+ *     generation.
+ * A coordinate equal to the row's current box value keeps its angle and
+ * step, so a row given exactly its own box values is left as it is: telling
+ * the library's own candidates back changes nothing, bit for bit.
+ * A step longer than the strategy's own moves the mean in full when the
+ * row ranks first (a migrant or a known good point is to become the
+ * parent, and the box value handed out is the point the host evaluated),
+ * but the adaptation takes it shortened: when the first-ranked row is one
+ * the host gave and its deviates are longer than sqrt(N) + 2N / (N + 2) (a
+ * little above a typical drawn offspring's length), both evolution paths
+ * take its step scaled down to that length, as pycma bounds the
+ * Mahalanobis length of injected steps, so that one far point cannot blow
+ * up sigma and the covariance.
+ * Runs without such rows are not touched by this.
+ * Serves every row 0 to lambda-1 (unlike the readers, which stop at 9).
+ * Returns 1, or 0 with nothing changed when lauf or values is NULL, the
+ * object has no active run, row lies outside 0 to lambda-1, a value is not
+ * finite or lies outside its closed box [min(lo, hi), max(lo, hi)], or the
+ * point is so far from the mean in units of the current step that the
+ * adaptation could not carry it (a deviate beyond 1e50 or a coordinate of
+ * w / sigma beyond 1e150, beyond what a saved run may hold).  save_Lauf
+ * keeps such rows as they were set, marked, and load_Lauf restores them.
+ */
+KAVREX_API KAVREX_CHECK_RESULT int KAVREX_CALL set_Nachkommen_y_r(KavrexLauf *lauf, const double *values, int row);
 
 #ifdef __cplusplus
 }

@@ -117,3 +117,7 @@ int __stdcall call_save_Lauf(const KavrexLauf *lauf, void *puffer, int groesse) 
 int __stdcall call_get_Rechenweise_r(const KavrexLauf *lauf) { return get_Rechenweise_r(lauf); }
 
 int __stdcall call_set_Rechenweise_r(KavrexLauf *lauf, int weise) { return set_Rechenweise_r(lauf, weise); }
+
+int __stdcall call_set_Nachkommen_y_r(KavrexLauf *lauf, const double *values, int row) {
+    return set_Nachkommen_y_r(lauf, values, row);
+}

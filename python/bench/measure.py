@@ -8,14 +8,20 @@
     PYTHONPATH=python python3 python/bench/measure.py stall
     PYTHONPATH=python python3 python/bench/measure.py cluster
     PYTHONPATH=python python3 python/bench/measure.py threads     # about a minute
+    PYTHONPATH=python python3 python/bench/measure.py checkpoints
+    PYTHONPATH=python python3 python/bench/measure.py wider       # about 20 s on 6 cores
+    PYTHONPATH=python python3 python/bench/measure.py islands     # about 30 s on 6 cores
 
 The runs of a table go to processes, six at a time: their evaluations are
 Python and hold the interpreter lock.  threads measures runs in threads of
 one process, each with an Optimizer of its own.
 """
 
+import math
+import os
 import statistics
 import sys
+import tempfile
 import threading
 import time
 from concurrent.futures import ProcessPoolExecutor
@@ -106,20 +112,107 @@ def median(values):
     return statistics.median(values)
 
 
+BUDGET = 100_000
+
+
+def budget_runs(pool, problem, **kwargs):
+    """The runs of the seeds with BUDGET evaluations and no generation limit."""
+    return runs(pool, problem, N, dict(max_evaluations=BUDGET, max_generations=None, **kwargs))
+
+
 def restarts(pool):
-    budget = 100_000
     print("final error over %d seeds, N = %d, %d evaluations at most, popsize 10, start at"
-          " the box centre, popsize_factor 2" % (len(SEEDS), N, budget))
+          " the box centre, popsize_factor 2" % (len(SEEDS), N, BUDGET))
     print("| problem | restarts | min_step_size | median error | best | worst | median runs |")
     print("|---|---|---|---|---|---|---|")
     for problem in (Rastrigin(N), Ackley(N)):
         for k, floor in ((0, 1e-8), (9, 1e-8), (9, 1e-12)):
-            found = runs(pool, problem, N, dict(max_evaluations=budget, max_generations=None,
-                                                min_step_size=floor, restarts=k))
+            found = budget_runs(pool, problem, min_step_size=floor, restarts=k)
             errors = [f[0] for f in found]
             print("| %s | %d | %g | %.3g | %.3g | %.3g | %g |" % (
                 type(problem).__name__, k, floor, median(errors), min(errors), max(errors),
                 median([f[3] for f in found])))
+
+
+class ShiftedRastrigin(Rastrigin):
+    """Rastrigin in [-5.12, 5.12]^N, shifted off the centre, not rotated."""
+
+    def __init__(self, n):
+        super().__init__(n)
+        self.r = np.eye(n)
+
+
+def wider(pool):
+    print("final error over %d seeds, N = %d, %d evaluations at most, 9 restarts, start at"
+          " the box centre: the first step" % (len(SEEDS), N, BUDGET))
+    print("| problem | first step | median error | best | worst |")
+    print("|---|---|---|---|---|")
+    for problem in (ShiftedRastrigin(N), Rastrigin(N)):
+        for step in (dict(spread=10.0), dict(spread=50.0), dict(sigma0=2.0)):
+            found = budget_runs(pool, problem, min_step_size=1e-8, restarts=9, **step)
+            errors = [f[0] for f in found]
+            print("| %s | %s | %.3g | %.3g | %.3g |" % (
+                type(problem).__name__, ", ".join("%s=%g" % kv for kv in step.items()),
+                median(errors), min(errors), max(errors)))
+
+
+def island_run(args):
+    """Four islands, slices of 25 generations, half of each round's slices to
+    the leader, its best point injected into the others; an island that
+    stops on its step size starts again at x0 with a fresh seed."""
+    problem, n, seed = args
+    box = problem.box
+    count, slice_, evaluations = 4, 25, 0
+    started = [0]
+
+    def island():
+        started[0] += 1
+        return kavrex.Optimizer(np.zeros(n), -box, box, seed=seed * 1000 + started[0],
+                                min_step_size=1e-8)
+
+    def advance(opt, generations, migrant):
+        if migrant is not None:
+            opt.inject(migrant)
+        for _ in range(generations):
+            if opt.should_stop():
+                break
+            opt.tell([problem(x) for x in opt.ask()])
+        return generations * opt.popsize
+
+    islands = [island() for _ in range(count)]
+    best = math.inf
+    for round_ in range(10**6):
+        order = sorted(range(count), key=lambda i: islands[i].best_f if round_ else i)
+        leader, rest = order[0], order[1:]
+        migrant = islands[leader].best_x
+        evaluations += advance(islands[leader], (count // 2) * slice_, None)
+        for j in range(count // 2):
+            evaluations += advance(islands[rest[(round_ + j) % len(rest)]], slice_, migrant)
+        best = min(best, min(opt.best_f for opt in islands))
+        for i, opt in enumerate(islands):
+            if opt.stop_reason is not None:
+                opt.close()
+                islands[i] = island()
+        if evaluations >= BUDGET:
+            break
+    for opt in islands:
+        opt.close()
+    return best
+
+
+def islands(pool):
+    print("final error over %d seeds, N = %d, about %d evaluations: restarts against"
+          " islands (half the slices to the leader, its best point migrating)"
+          % (len(SEEDS), N, BUDGET))
+    print("| problem | scheme | median error | best | worst |")
+    print("|---|---|---|---|---|")
+    for problem in (ShiftedRastrigin(N), Rastrigin(N), Ackley(N)):
+        found = [f[0] for f in budget_runs(pool, problem, min_step_size=1e-8, restarts=9)]
+        print("| %s | restarts=9 | %.3g | %.3g | %.3g |" % (
+            type(problem).__name__, median(found), min(found), max(found)))
+        found = list(pool.map(island_run, [(problem, N, s) for s in SEEDS]))
+        print("| %s | 4 islands | %.3g | %.3g | %.3g |" % (
+            type(problem).__name__, median(found), min(found), max(found)))
 
 
 def spread(pool):
@@ -267,6 +360,40 @@ def threads(_pool):
         print("| %d | %.0f | %s |" % (n, rates[0], " | ".join(
             "%.2f" % (r / rates[0]) for r in rates[1:])))
         sys.stdout.flush()
+
+
+def checkpoint_saves():
+    """minimize(checkpoint=..., checkpoint_every=10) over 5,000 generations
+    at N = 10: seconds a generation, and the median save around generation
+    500 and before 5,000 (the tests hold the two to a loose bound)."""
+    module = sys.modules["kavrex.minimize"]
+    save = module._Progress.save
+    times = {}
+
+    def timed(progress, path, opt):
+        t = time.perf_counter()
+        save(progress, path, opt)
+        times[len(progress.history)] = time.perf_counter() - t
+
+    module._Progress.save = timed
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            t = time.perf_counter()
+            kavrex.minimize(lambda x: float(np.sum(x * x)), np.ones(N), -5.0, 5.0,
+                            max_generations=5000, min_step_size=0.0, seed=1,
+                            checkpoint=os.path.join(folder, "run.ckpt"), checkpoint_every=10)
+            total = time.perf_counter() - t
+    finally:
+        module._Progress.save = save
+    return (total / 5000, median([times[g] for g in range(410, 600, 10)]),
+            median([times[g] for g in range(4810, 5000, 10)]))
+
+
+def checkpoints(_pool):
+    generation, early, late = checkpoint_saves()
+    print("minimize(checkpoint=..., checkpoint_every=10), N = 10, 5,000 generations: %.3f ms"
+          " a generation; a save at generation 500 %.3f ms, at 5,000 %.3f ms (%.2fx)"
+          % (1e3 * generation, 1e3 * early, 1e3 * late, late / early))
 
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@ inside the package (where pip puts it), in the repository's build tree,
 or where the system keeps libraries (see _library).
 """
 
-import sys
+import sys as _sys
 
 from ._version import __version__
 from ._library import ENV_VARIABLE, library_path, version
@@ -49,7 +49,7 @@ except ModuleNotFoundError as _missing:
             raise ImportError(
                 "kavrex.%s needs numpy, which %s cannot import (%s); on Debian: apt-get"
                 " install python3-numpy, or in a venv: python -m pip install numpy"
-                % (name, sys.executable, _NUMPY_MISSING)
+                % (name, _sys.executable, _NUMPY_MISSING)
             )
         raise AttributeError("module 'kavrex' has no attribute %r" % name)
 

@@ -7,6 +7,7 @@ from __future__ import annotations
 import math
 import operator
 import os
+import warnings
 from typing import Any, Iterable, Optional, Sequence, Tuple, Union
 
 import numpy as np
@@ -189,3 +190,63 @@ def start(x0: ArrayLike) -> np.ndarray:
         raise ArgumentError("x0 has %d values: the library takes at most %d"
                             % (len(result), INT_MAX))
     return result
+
+
+def warn_outside(x0: np.ndarray, lower: np.ndarray, upper: np.ndarray, stacklevel: int) -> None:
+    """A warning naming the first coordinate of x0 outside its box: the run
+    starts at the nearest bound there, which the caller may not expect."""
+    outside = np.flatnonzero((x0 < lower) | (x0 > upper))
+    if outside.size:
+        i = int(outside[0])
+        more = "" if outside.size == 1 else " (and %d more coordinates)" % (outside.size - 1)
+        warnings.warn("x0[%d] is %r, outside its box [%r, %r]%s: the run starts at the nearest"
+                      " bound" % (i, x0[i], lower[i], upper[i], more), stacklevel=stacklevel + 1)
+
+
+# The library's step size at a run's start, in angle units.
+_FIRST_STEP = 0.01
+
+
+def first_spread(spread: Optional[ArrayLike], sigma0: Optional[ArrayLike], x0: np.ndarray,
+                 lower: np.ndarray, upper: np.ndarray) -> np.ndarray:
+    """The library's spreads, from spread (angle units) or from sigma0
+    (parameter units); exactly one of them, spread=10 when neither.
+
+    The box map is x = m + h sin(y) (m the midpoint, h half the width), so
+    a step dy of the angle at x0 moves x by h |cos y0| dy: sigma0 is
+    converted with that slope.  Towards a bound the slope goes to 0 and a
+    step folds back instead, moving x by h (1 - cos dy), about h dy^2 / 2;
+    the angle step is therefore the smaller of sigma0 / (h |cos y0|) and
+    sqrt(2 sigma0 / h), which on a bound is the second alone."""
+    n = len(x0)
+    if spread is not None and sigma0 is not None:
+        raise ArgumentError("spread and sigma0 both given: give the first step one way, in the"
+                            " library's angle units (spread) or in the parameters' (sigma0)")
+    if sigma0 is None:
+        result = vector("spread", 10.0 if spread is None else spread, n)
+        name = "spread"
+    else:
+        sigma = vector("sigma0", sigma0, n)
+        name = "sigma0"
+        result = sigma
+    flat = np.flatnonzero(~(result > 0))
+    if flat.size:
+        i = int(flat[0])
+        raise ArgumentError(
+            "%s[%d] is %r: every %s must be positive (a step of 0 never moves its parameter;"
+            " equal bounds fix one)" % (name, i, result[i], name)
+        )
+    if sigma0 is None:
+        return result
+    half = np.abs(upper - lower) / 2
+    spreads = np.ones(n)  # a fixed parameter takes any spread: it never moves
+    moving = half > 0
+    h = half[moving]
+    u = np.clip((2 * x0[moving] - (lower[moving] + upper[moving])) / (upper[moving] - lower[moving]),
+                -1.0, 1.0)
+    slope = h * np.sqrt(1.0 - u * u)
+    with np.errstate(divide="ignore"):
+        linear = np.where(slope > 0, sigma[moving] / np.where(slope > 0, slope, 1.0), np.inf)
+    folded = np.sqrt(2 * sigma[moving] / h)
+    spreads[moving] = np.minimum(linear, folded) / _FIRST_STEP
+    return spreads

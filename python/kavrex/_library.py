@@ -100,6 +100,7 @@ _DECLARATIONS["save_Lauf"] = (_c_int, [ctypes.c_void_p, ctypes.c_void_p, _c_int]
 _DECLARATIONS["load_Lauf"] = (_c_int, [ctypes.c_void_p, ctypes.c_char_p, _c_int])
 _DECLARATIONS["set_Rechenweise_r"] = (_c_int, [ctypes.c_void_p, _c_int])
 _DECLARATIONS["get_Rechenweise_r"] = (_c_int, [ctypes.c_void_p])
+_DECLARATIONS["set_Nachkommen_y_r"] = (_c_int, [ctypes.c_void_p, _p_double, _c_int])
 
 # Calls that only read or set a field, or copy a row, take less time than
 # handing the interpreter lock to another thread and getting it back: they

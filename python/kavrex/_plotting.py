@@ -9,8 +9,9 @@ from __future__ import annotations
 import csv
 import math
 import os
+import re
 import sys
-from typing import List, Optional, Sequence, Union
+from typing import Any, List, Optional, Sequence, Union
 
 from .errors import ArgumentError, KavrexError
 from ._results import HistoryEntry, OptimizeResult
@@ -37,6 +38,25 @@ def _entries(history):
     if not entries:
         raise ArgumentError("history is empty: there is nothing to plot")
     return entries
+
+
+def _problem(history: Any, entries: Sequence[HistoryEntry]) -> str:
+    """What tells two plots apart: the function, N and the seed, as far as
+    history knows them, as the title's beginning."""
+    words = []
+    seed = None
+    if isinstance(history, OptimizeResult):
+        if history.function:
+            words.append(history.function)
+        seed = history.seed
+    elif isinstance(history, (str, os.PathLike)):
+        with open(history) as f:
+            match = re.match(r"# Kavrex .*, seed (\d+)", f.readline())
+        seed = None if match is None else int(match.group(1))
+    words.append("N = %d" % len(entries[-1].x))
+    if seed is not None:
+        words.append("seed %d" % seed)
+    return ", ".join(words) + ": "
 
 
 def _quality_scale(axes, values):
@@ -107,8 +127,8 @@ def plot(history: Union[OptimizeResult, Sequence[HistoryEntry], str, os.PathLike
     last = entries[-1]
     figure.suptitle(
         title
-        or "best %.6g after %d generations, %d evaluations"
-        % (last.best_so_far, last.generation, last.evaluations)
+        or "%sbest %.6g after %d generations, %d evaluations"
+        % (_problem(history, entries), last.best_so_far, last.generation, last.evaluations)
     )
     figure.savefig(path, format=extension[1:])
 

@@ -4,7 +4,7 @@ reader and the plot use them)."""
 from __future__ import annotations
 
 from dataclasses import dataclass, field
-from typing import TYPE_CHECKING, List, NamedTuple, Tuple
+from typing import TYPE_CHECKING, List, NamedTuple, Optional, Tuple
 
 if TYPE_CHECKING:
     import numpy as np
@@ -46,7 +46,8 @@ class OptimizeResult:
     success: bool              # the target reached, or without a target the step size converged
     seed: int                  # the first run's seed: minimize(..., seed=seed) replays the call
     history: List[HistoryEntry] = field(repr=False)
-    runs: List[RunRecord] = field(default_factory=list, repr=False)
+    runs: List[RunRecord] = field(default_factory=list, repr=False)  # each with its stop_reason
+    function: Optional[str] = None  # the name of f, where it has one
 
     @property
     def nfev(self) -> int:

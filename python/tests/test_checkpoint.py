@@ -3,6 +3,7 @@ minimize's checkpoint resumes a killed call; damaged or foreign files are
 refused."""
 
 import copy
+import json
 import os
 import pickle
 import signal
@@ -224,14 +225,14 @@ def test_a_killed_minimize_started_again_ends_as_if_never_killed(python_env, tmp
         # generations, counted over the call.
         state, _ = _checkpoint.unpack(checkpoint.read_bytes(), "checkpoint", "minimize")
         done = state["evaluations"]
-        assert len(state["history"]) % 7 == 0 and state["history"]
+        assert state["history"]["entries"] % 7 == 0 and state["history"]["entries"]
     finished = subprocess.run([sys.executable, child, checkpoint, log, out], env=python_env,
                               capture_output=True)
     assert finished.returncode == 0, finished.stderr.decode()
     with open(out, "rb") as f:
         assert summary(pickle.load(f)) == summary(whole)
     assert log.read_bytes() == whole_log
-    assert sorted(os.listdir(tmp_path)) == ["child.py", "result", "run.ckpt", "run.csv"]
+    assert sorted(os.listdir(tmp_path)) == ["child.py", "result", "run.ckpt", "run.ckpt.history", "run.csv"]
 
 
 def test_a_finished_checkpoint_gives_its_result_again(tmp_path):
@@ -287,6 +288,80 @@ def test_minimize_refuses_a_file_that_is_no_checkpoint_of_it(tmp_path, content, 
     assert issubclass(kavrex.CheckpointError, (kavrex.ArgumentError, ValueError))
 
 
+def test_a_save_at_generation_5000_costs_what_one_at_500_does():
+    # The history is appended, not rewritten: the benchmark
+    # (python/bench/measure.py checkpoints) has the two within 1.2x of each
+    # other; this bound is loose, for a loaded machine.
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(__file__)), "bench"))
+    try:
+        import measure
+    finally:
+        del sys.path[0]
+    _, early, late = measure.checkpoint_saves()
+    assert late < 3 * early, (early, late)
+
+
+@pytest.mark.parametrize("damage, message", [
+    (lambda p: p.unlink(), "its history file .*run.ckpt.history cannot be read"),
+    (lambda p: p.write_bytes(p.read_bytes()[:-3]), "is damaged or truncated"),
+    (lambda p: p.write_bytes(p.read_bytes().replace(b"1", b"2", 1)), "is damaged or truncated"),
+])
+def test_a_checkpoint_without_its_history_is_refused(tmp_path, damage, message):
+    args = dict(f=shifted_sphere, x0=[0.0] * 4, lower=-5.0, upper=5.0, seed=3,
+                max_generations=30, checkpoint=tmp_path / "run.ckpt")
+    kavrex.minimize(**args)
+    damage(tmp_path / "run.ckpt.history")
+    with pytest.raises(kavrex.CheckpointError, match=message):
+        kavrex.minimize(**args)
+
+
+def interrupted_after(evaluations):
+    """The sphere, until the process is interrupted after that many evaluations."""
+    calls = []
+
+    def f(x):
+        calls.append(1)
+        if len(calls) > evaluations:
+            raise KeyboardInterrupt
+        return shifted_sphere(x)
+    return f
+
+
+def test_what_a_crash_left_beyond_the_last_save_is_cut_off(tmp_path):
+    args = dict(x0=[0.0] * 4, lower=-5.0, upper=5.0, seed=3, max_generations=40,
+                checkpoint_every=5)
+    whole = kavrex.minimize(shifted_sphere, **args)
+    with pytest.raises(KeyboardInterrupt):
+        kavrex.minimize(interrupted_after(125), checkpoint=tmp_path / "run.ckpt", **args)
+    with open(tmp_path / "run.ckpt.history", "ab") as f:
+        f.write(b'[13,130,1.0,1.0,0.01,[0,0')      # an append the crash broke off
+    resumed = kavrex.minimize(shifted_sphere, checkpoint=tmp_path / "run.ckpt", **args)
+    assert resumed.history == whole.history and resumed.x.tolist() == whole.x.tolist()
+
+
+def test_a_checkpoint_of_the_earlier_layout_resumes(tmp_path):
+    # Before the history file: the history inline, no sigma0, tolfun, tolx.
+    args = dict(x0=[0.0] * 4, lower=-5.0, upper=5.0, seed=3, max_generations=40,
+                checkpoint_every=5)
+    whole = kavrex.minimize(shifted_sphere, **args)
+    path = tmp_path / "run.ckpt"
+    with pytest.raises(KeyboardInterrupt):
+        kavrex.minimize(interrupted_after(125), checkpoint=path, **args)
+    state, run = _checkpoint.unpack(path.read_bytes(), "test", "minimize")
+    lines = (tmp_path / "run.ckpt.history").read_text().splitlines()
+    state["history"] = [json.loads(line) for line in lines]
+    del state["elapsed"]
+    for name in ("sigma0", "tolfun", "tolx"):
+        del state["arguments"][name]
+    for name in ("tolfun", "tolx", "timeout", "elapsed", "bests", "last_qualities", "injected",
+                 "lower", "upper"):
+        del state["optimizer"][name]
+    path.write_bytes(_checkpoint.pack(state, run))
+    (tmp_path / "run.ckpt.history").unlink()
+    resumed = kavrex.minimize(shifted_sphere, checkpoint=path, **args)
+    assert resumed.history == whole.history and resumed.x.tolist() == whole.x.tolist()
+
+
 @pytest.mark.skipif(os.name != "posix", reason="file modes are POSIX's")
 @pytest.mark.parametrize("umask", [0o022, 0o077, 0o002])
 def test_checkpoints_get_the_mode_the_umask_leaves_here_and_in_the_demo(tmp_path, umask):
@@ -298,7 +373,7 @@ def test_checkpoints_get_the_mode_the_umask_leaves_here_and_in_the_demo(tmp_path
             opt.save(tmp_path / "opt.ckpt")
         kavrex.minimize(shifted_sphere, [0.0] * N, -5.0, 5.0, max_generations=3, seed=7,
                         checkpoint=tmp_path / "minimize.ckpt")
-        files = ["opt.ckpt", "minimize.ckpt"]
+        files = ["opt.ckpt", "minimize.ckpt", "minimize.ckpt.history"]
         if demo:
             # Exit status 3: stopped at the generation limit, as asked.
             child = subprocess.run([demo, "--dim", "2", "--max-generations", "3", "--quiet",

@@ -55,6 +55,21 @@ def test_plot_of_a_result_and_of_its_log(matplotlib, tmp_path, suffix):
         path.unlink()
 
 
+def test_the_title_tells_two_plots_apart(matplotlib, tmp_path, monkeypatch):
+    # Function, N and seed where the source knows them.
+    titles = []
+    from matplotlib.figure import Figure
+    monkeypatch.setattr(Figure, "suptitle", lambda self, text, **kw: titles.append(text))
+    log = tmp_path / "run.csv"
+    result = kavrex.minimize(shifted_sphere, [0.0] * 3, -5.0, 5.0, max_generations=5, seed=17,
+                             log=log)
+    for source in (result, log, result.history):
+        kavrex.plot(source, tmp_path / "p.png")
+    assert titles[0].startswith("shifted_sphere, N = 3, seed 17: best ")
+    assert titles[1].startswith("N = 3, seed 17: best ")
+    assert titles[2].startswith("N = 3: best ")
+
+
 @pytest.mark.parametrize("name", sorted(histories()))
 def test_plot_of_qualities_not_above_zero(matplotlib, tmp_path, name):
     path = tmp_path / "q.png"

@@ -30,3 +30,21 @@ double map_Winkel(Rechenweise w, double x, double lo, double hi) {
     if (a < -1.0) a = -1.0;
     return form_acos(w, a) - get_Pi(w) / 2;
 }
+
+namespace {
+
+// a moved by the multiple of 2 pi that brings it nearest to mitte.
+double move_Periode(double a, double mitte, double zweipi) {
+    const double k = std::floor((mitte - a) / zweipi + 0.5);
+    return a + k * zweipi;
+}
+
+}  // namespace
+
+double map_Winkel_Naechster(Rechenweise w, double x, double lo, double hi, double mitte) {
+    const double pi = get_Pi(w);
+    const double a = map_Winkel(w, x, lo, hi);
+    const double gerade = move_Periode(a, mitte, 2 * pi);
+    const double spiegel = move_Periode(pi - a, mitte, 2 * pi);
+    return std::fabs(spiegel - mitte) < std::fabs(gerade - mitte) ? spiegel : gerade;
+}

@@ -37,5 +37,9 @@ inline double map_Box_Kosinus(double kosinus, double lo, double hi) {
 // angle, equal bounds give angle 0.
 double map_Winkel(Rechenweise w, double x, double lo, double hi);
 inline double map_Winkel(double x, double lo, double hi) { return map_Winkel(Rechenweise_Plattform, x, lo, hi); }
+// The angle of box value x nearest to angle mitte: map_Box has two
+// preimages a period, map_Winkel's a and its mirror pi - a, each repeated
+// every 2 pi; of the four nearest mitte the nearest, a's on a tie.
+double map_Winkel_Naechster(Rechenweise w, double x, double lo, double hi, double mitte);
 
 #endif

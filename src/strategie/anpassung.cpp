@@ -79,6 +79,24 @@ void recombine_Eltern(Strategiezustand &z) {
 
 namespace {
 
+// A parent the host gave may lie far outside the distribution the run
+// draws from.  Its step moves the mean in full, but the paths take it
+// shortened to the deviates' length sqrt(N) + 2N / (N + 2), a little above
+// that of a typical drawn offspring (as pycma bounds the Mahalanobis length
+// of injected steps): one far point cannot blow up sigma and C.  The factor by which
+// the paths take the step; 1 for a drawn parent, which is taken as it is.
+double form_Kuerzung(const Strategiezustand &z, int n) {
+    bool eingesetzt = false;
+    for (int i = 0; i < z.AnzahlEltern; ++i)
+        eingesetzt = eingesetzt || z.Eingesetzt[static_cast<int>(z.BesteNachkommen[i])] != 0;
+    if (!eingesetzt) return 1.0;
+    double quadrate = 0.0;
+    for (int j = 0; j < n; ++j) quadrate += z.Mittel_std[j] * z.Mittel_std[j];
+    const double laenge = form_Wurzel(quadrate);
+    const double grenze = form_Wurzel(static_cast<double>(n)) + 2.0 * n / (n + 2);
+    return laenge > grenze ? grenze / laenge : 1.0;
+}
+
 // The evolution paths, with B and sigma as they stood before the step.
 void update_Pfade(Strategiezustand &z, int n) {
     form_Produkt_Bv(z.Eigenvektoren, z.Mittel_std, n, z.Hilfsvektor_v);
@@ -89,10 +107,12 @@ void update_Pfade(Strategiezustand &z, int n) {
     const double cs = z.Lernrate_sigma;
     const double m = z.Selektionsmasse;
     const double sigma = z.Schrittweite;
+    const double f = form_Kuerzung(z, n);
     for (int i = 0; i < n; ++i) {
-        z.Pfad_c[i] = (1 - cc) * z.Pfad_c[i] +
-                      (m * form_Wurzel(cc * (2 - cc)) / sigma) * (z.Mittel_y[i] - z.Mittel_y_alt[i]);
-        z.Pfad_sigma[i] = (1 - cs) * z.Pfad_sigma[i] + form_Wurzel(cs * (2 - cs)) * m * z.Hilfsvektor_v[i];
+        const double schritt = z.Mittel_y[i] - z.Mittel_y_alt[i];
+        const double v = z.Hilfsvektor_v[i];
+        z.Pfad_c[i] = (1 - cc) * z.Pfad_c[i] + (m * form_Wurzel(cc * (2 - cc)) / sigma) * (f < 1 ? schritt * f : schritt);
+        z.Pfad_sigma[i] = (1 - cs) * z.Pfad_sigma[i] + form_Wurzel(cs * (2 - cs)) * m * (f < 1 ? v * f : v);
     }
 }
 

@@ -56,4 +56,5 @@ void make_Nachkommen(Strategiezustand &z) {
     z.Vorrat_gezogen = 0;  // all of them now belong to this generation
     form_Schritte(n, lambda, z.Produkt_BD, z.Schrittweite, z.Mittel_y, z.Nachkommen_intern);
     form_Box(z, n, lambda);
+    for (int k = 0; k < lambda; ++k) z.Eingesetzt[k] = 0;
 }

@@ -103,6 +103,8 @@ void free_Laufspeicher(Strategiezustand &z) {
         free_Speicher(*block);
         *block = nullptr;
     }
+    free_Speicher(z.Eingesetzt);
+    z.Eingesetzt = nullptr;
     z.Vorrat_gezogen = 0;
 }
 
@@ -117,6 +119,8 @@ bool alloc_Nachkommen(Strategiezustand &z, int n, int lambda) {
         if (*block == nullptr) return false;
     }
     z.Vorrat_gezogen = 0;
+    z.Eingesetzt = static_cast<unsigned char *>(alloc_Speicher(zeilen, 1));
+    if (z.Eingesetzt == nullptr) return false;
     z.Nachkommen_intern =
         static_cast<Nachkommen *>(alloc_Speicher(static_cast<std::size_t>(lambda), sizeof(Nachkommen)));
     z.Nachkommen_extern =

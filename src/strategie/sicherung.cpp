@@ -17,7 +17,8 @@ namespace {
 // "KAVRLAUF": the first bytes of every saved run.
 const unsigned char Kennung[8] = {'K', 'A', 'V', 'R', 'L', 'A', 'U', 'F'};
 // Version 2 writes the seed for the next start as 0 when none is set, so
-// that equal runs save equal bytes; version 1 states still load.
+// that equal runs save equal bytes, and marks the offspring the host gave;
+// version 1 states still load.
 const std::uint32_t Formatversion = 2;
 const std::uint32_t Formatversion_alt = 1;
 
@@ -29,8 +30,11 @@ const std::uint64_t Festbytes = 7 * 4 + 8;
 const std::uint64_t Pruefbytes = 4;
 // The N-vectors in the order they are written.
 const int Vektoren_je_N = 13;
-// Per offspring: y and w in angle space, the deviates, the box values.
+// Per offspring: y and w in angle space, the deviates, the box values; and
+// from version 2 on, after all of them, a u32 each: 1 for a row the host
+// gave (set_Nachkommen_y_r), 0 for one the generation drew.
 const int Vektoren_je_Kind = 4;
+const std::uint64_t Markenbytes = 4;
 
 using S = Strategiezustand;
 Vektor S::*const Gesicherte_Vektoren[Vektoren_je_N] = {
@@ -39,8 +43,10 @@ Vektor S::*const Gesicherte_Vektoren[Vektoren_je_N] = {
     &S::Pfad_sigma, &S::BesteNachkommen, &S::Eigenwurzeln,
 };
 
-std::uint64_t measure_Bytes(std::uint64_t n, std::uint64_t lambda) {
-    return Kopfbytes + Festbytes + 8 * (Vektoren_je_N * n + 2 * n * n + Vektoren_je_Kind * lambda * n) + Pruefbytes;
+std::uint64_t measure_Bytes(std::uint64_t n, std::uint64_t lambda, std::uint32_t version) {
+    const std::uint64_t marken = version == Formatversion_alt ? 0 : Markenbytes * lambda;
+    return Kopfbytes + Festbytes + 8 * (Vektoren_je_N * n + 2 * n * n + Vektoren_je_Kind * lambda * n) + marken +
+           Pruefbytes;
 }
 
 // Little-endian, byte by byte: the same bytes from every target.
@@ -222,14 +228,35 @@ bool check_Grenzen(Gelesen g) {
     return true;
 }
 
+// Row k, one the host gave, with its saved angles y and steps w: the
+// angles are the mean plus the steps, and the deviates are the ones the
+// steps give, to the bit; the records take the saved values.
+bool check_Eingesetzt(S &z, int k, const double *y, const double *w) {
+    const int n = z.AnzahlParameter;
+    Nachkommen &kind = z.Nachkommen_intern[k];
+    double *std_ = z.Summe_std;  // working storage of the adaptation
+    form_Abweichungen_Schritt(z.Eigenvektoren, z.Eigenwurzeln, z.Schrittweite, w, n, std_);
+    for (int i = 0; i < n; ++i) {
+        const double yi = z.Mittel_y[i] + w[i];
+        if (std::memcmp(&yi, &y[i], sizeof yi) != 0 || std::memcmp(&std_[i], &kind.std[0][i], sizeof yi) != 0)
+            return false;
+        kind.y[0][i] = y[i];
+        kind.w[0][i] = w[i];
+    }
+    return true;
+}
+
 // The current generation is what its mean, step size, B, D and deviates
 // give: its steps and angles are computed anew, as the generation computed
-// them, and must be the saved ones to the bit.  Its box values are the ones
-// the host was handed and has evaluated, and they stay as saved.  In the
-// portable way they are also this library's cosine of the angles on every
-// target, to the bit; in the platform's way the saving platform's cosine
-// made them, which for large angles has little in common with this one's,
-// so only their boxes are checked (check_Inhalt).
+// them, and must be the saved ones to the bit.  A row the host gave is the
+// other way round: its step is the saved one, its angle the mean plus that
+// step and its deviates the ones that give it, each to the bit.  Its box
+// values are the ones the host was handed and has evaluated, and they stay
+// as saved.  In the portable way those of the drawn rows are also this
+// library's cosine of the angles on every target, to the bit; in the
+// platform's way the saving platform's cosine made them, which for large
+// angles has little in common with this one's, so only their boxes are
+// checked (check_Inhalt).
 bool check_Generation(S &z, const double *y, const double *w) {
     const int n = z.AnzahlParameter;
     const int lambda = z.AnzahlNachkommen;
@@ -239,6 +266,10 @@ bool check_Generation(S &z, const double *y, const double *w) {
     for (int k = 0; k < lambda; ++k) {
         const double *box = get_Zeile(z, z.Box_y, k);
         const std::ptrdiff_t zeile = static_cast<std::ptrdiff_t>(k) * n;
+        if (z.Eingesetzt[k] != 0) {
+            if (!check_Eingesetzt(z, k, y + zeile, w + zeile)) return false;
+            continue;
+        }
         for (int i = 0; i < n; ++i) {
             const double yi = z.Nachkommen_intern[k].y[0][i], wi = z.Nachkommen_intern[k].w[0][i];
             if (std::memcmp(&yi, &y[zeile + i], sizeof yi) != 0 || std::memcmp(&wi, &w[zeile + i], sizeof wi) != 0)
@@ -309,6 +340,12 @@ bool read_Inhalt(S &z, Leser &l, double *y, double *w, std::uint32_t version) {
         gut = get_Werte(l, get_Zeile(z, z.Abweichungen, k), n, true) && gut;
         gut = get_Werte(l, get_Zeile(z, z.Box_y, k), n, true) && gut;
     }
+    if (version != Formatversion_alt)
+        for (int k = 0; k < lambda; ++k) {
+            const std::uint32_t marke = get_u32(l);
+            gut = marke <= 1 && gut;
+            z.Eingesetzt[k] = static_cast<unsigned char>(marke);
+        }
     return gut && check_Grenzen({z, y, w, 0.0}) && check_Inhalt(z) && check_Generation(z, y, w);
 }
 
@@ -316,7 +353,8 @@ bool read_Inhalt(S &z, Leser &l, double *y, double *w, std::uint32_t version) {
 
 std::uint64_t measure_Sicherung(const Strategiezustand &z) {
     if (z.Lauf_aktiv != 1) return 0;
-    return measure_Bytes(static_cast<std::uint64_t>(z.AnzahlParameter), static_cast<std::uint64_t>(z.AnzahlNachkommen));
+    return measure_Bytes(static_cast<std::uint64_t>(z.AnzahlParameter), static_cast<std::uint64_t>(z.AnzahlNachkommen),
+                         Formatversion);
 }
 
 void write_Sicherung(const Strategiezustand &z, unsigned char *bytes) {
@@ -348,6 +386,7 @@ void write_Sicherung(const Strategiezustand &z, unsigned char *bytes) {
         put_Werte(s, get_Zeile(z, z.Abweichungen, k), static_cast<std::uint64_t>(n));
         put_Werte(s, get_Zeile(z, z.Box_y, k), static_cast<std::uint64_t>(n));
     }
+    for (int k = 0; k < lambda; ++k) put_u32(s, z.Eingesetzt[k]);
     put_u32(s, form_Pruefsumme(bytes, static_cast<std::size_t>(laenge - Pruefbytes)));
 }
 
@@ -362,7 +401,7 @@ bool read_Sicherung(Strategiezustand &z, const unsigned char *bytes, std::size_t
     const std::uint32_t lambda = get_u32(l);
     // Sizes first, in 64 bits: only then is the body known to lie inside.
     if (laenge != count || n < 1 || lambda < 1 || static_cast<std::uint64_t>(n) * n > laenge ||
-        lambda > static_cast<std::uint32_t>(Groesste_Nachkommenzahl) || measure_Bytes(n, lambda) != laenge)
+        lambda > static_cast<std::uint32_t>(Groesste_Nachkommenzahl) || measure_Bytes(n, lambda, version) != laenge)
         return false;
     Leser ende{bytes + count - static_cast<std::size_t>(Pruefbytes)};
     if (get_u32(ende) != form_Pruefsumme(bytes, count - static_cast<std::size_t>(Pruefbytes))) return false;

@@ -75,6 +75,7 @@ struct Strategiezustand {
     double *Box_y;                  // lambda x N: the offspring in box space, mapped once
     double *Abweichungen;           // lambda x N: the offspring's deviates; their std point here
     std::ptrdiff_t Vorrat_gezogen;  // how many of the next generation's are drawn already
+    unsigned char *Eingesetzt;      // lambda flags: 1 for an offspring the host gave, not drawn
 
     std::uint32_t Zufall;    // state of the uniform generator
     std::uint32_t Saatwert;  // the seed the active (or last) run started from

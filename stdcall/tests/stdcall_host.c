@@ -40,6 +40,7 @@ typedef int(__stdcall *Ruf_Lauf_mit_int)(KavrexLauf *, int);
 typedef int(__stdcall *Ruf_Lauf_mit_unsigned)(KavrexLauf *, unsigned int);
 typedef int(__stdcall *Ruf_Lauf_Datensaetze)(KavrexLauf *, Nachkommen *);
 typedef int(__stdcall *Ruf_Lauf_Zeile)(const KavrexLauf *, double *, int);
+typedef int(__stdcall *Ruf_Lauf_Einsetzen)(KavrexLauf *, const double *, int);
 typedef int(__stdcall *Ruf_Lauf_Rangfolge)(KavrexLauf *, const int *, int);
 typedef int(__stdcall *Ruf_Laden)(KavrexLauf *, const void *, int);
 typedef int(__stdcall *Ruf_Sichern)(const KavrexLauf *, void *, int);
@@ -77,6 +78,7 @@ static struct {
     Ruf_Sichern save_Lauf;
     Ruf_Lauf_int get_Rechenweise_r;
     Ruf_Lauf_mit_int set_Rechenweise_r;
+    Ruf_Lauf_Einsetzen set_Nachkommen_y_r;
 } S;
 
 static int fehler = 0;
@@ -251,6 +253,7 @@ static void pruefe_Nullobjekt(void) {
     pruefe(GEPRUEFT(S.save_Lauf(NULL, NULL, 0)) == 0, "save_Lauf(NULL)");
     pruefe(GEPRUEFT(S.set_Rechenweise_r(NULL, KAVREX_PORTABEL)) == 0, "set_Rechenweise_r(NULL)");
     pruefe(GEPRUEFT(S.get_Rechenweise_r(NULL)) == 0, "get_Rechenweise_r(NULL)");
+    pruefe(GEPRUEFT(S.set_Nachkommen_y_r(NULL, v, 0)) == 0, "set_Nachkommen_y_r(NULL)");
     pruefe(GEPRUEFT(S.load_Lauf(NULL, records, 64)) == 0, "load_Lauf(NULL)");
     GEPRUEFT_LEER(S.freeDll_r(NULL));
     GEPRUEFT_LEER(S.free_Lauf(NULL));
@@ -309,6 +312,7 @@ int main(void) {
     LADE(save_Lauf);
     LADE(get_Rechenweise_r);
     LADE(set_Rechenweise_r);
+    LADE(set_Nachkommen_y_r);
     LADE(set_AnzahlMaximaleNachkommen_r);
     LADE(set_BesteNachkommen_r);
     LADE(set_Saatwert_r);
@@ -388,6 +392,18 @@ int main(void) {
                        memcmp(zustand, wieder, (size_t)groesse) == 0,
                    "the loaded run saves other bytes");
             pruefe(GEPRUEFT(S.load_Lauf(zweiter, zustand, groesse)) == 0, "a load into an active run was accepted");
+        }
+        /* A host's point in place of row 1, handed back as given; out of
+         * its box refused. */
+        {
+            double x[N], zurueck[N];
+            pruefe(GEPRUEFT(S.get_Nachkommen_y_r(lauf, x, 1)) == 1, "get_Nachkommen_y_r of row 1");
+            x[0] = 0.25 * x[0] + 0.5;
+            pruefe(GEPRUEFT(S.set_Nachkommen_y_r(lauf, x, 1)) == 1 && get_Nachkommen_y_r(lauf, zurueck, 1) == 1 &&
+                       memcmp(x, zurueck, sizeof x) == 0,
+                   "set_Nachkommen_y_r: the point was not handed back as given");
+            x[0] = 1e9;
+            pruefe(GEPRUEFT(S.set_Nachkommen_y_r(lauf, x, 1)) == 0, "set_Nachkommen_y_r took a point outside its box");
         }
         /* The way of computing: refused during the run, set without one. */
         pruefe(GEPRUEFT(S.get_Rechenweise_r(lauf)) == KAVREX_PLATTFORM &&

@@ -15,6 +15,7 @@
 #include "referenz/referenz.h"
 #include "strategie/abbildung.h"
 #include "strategie/anpassung.h"
+#include "strategie/einsetzung.h"
 #include "strategie/lauf.h"
 #include "hilfen/testzustand.h"
 #include "strategie/zustand.h"
@@ -215,6 +216,44 @@ TEST_P(Kernpfadgleichheit, RunsGiveTheSameGenerationsAndStates) {
     }
     Zustand.AnzahlMaximaleNachkommen = 0;
     referenz::Zustand.AnzahlMaximaleNachkommen = 0;
+}
+
+// A run into which the host puts points of its own (every third
+// generation, far ones ranked first among them): the straightforward form
+// knows no such rows, so each kernel set is held to the baseline's run.
+std::vector<double> lauf_mit_Einsetzungen(int n) {
+    std::vector<double> x(n, 0.5), lo(n, -2.0), hi(n, 3.0), s(n, 2.0), bild;
+    const Startwerte w = {x.data(), lo.data(), hi.data(), nullptr, s.data(), nullptr, n};
+    EXPECT_EQ(start_Lauf(Zustand, w, 77u), 1);
+    const int lambda = Zustand.AnzahlNachkommen;
+    std::vector<int> rang(lambda);
+    for (int g = 0; g < 60; ++g) {
+        if (g % 3 == 0) {
+            std::vector<double> punkt(n);
+            for (int i = 0; i < n; ++i) punkt[i] = g % 2 ? 2.9 - 0.1 * i : -1.0 + 0.2 * i;
+            EXPECT_TRUE(insert_Nachkommen(Zustand, punkt.data(), g % lambda));
+        }
+        for (int k = 0; k < lambda; ++k) rang[k] = (k + g) % lambda;
+        EXPECT_EQ(report_Rangfolge(Zustand, rang.data(), lambda), 1);
+        for (int k = 0; k < lambda; ++k)
+            for (int i = 0; i < n; ++i) bild.push_back(Zustand.Nachkommen_intern[k].w[i][0]);
+        bild.push_back(Zustand.Schrittweite);
+    }
+    end_Lauf(Zustand);
+    return bild;
+}
+
+TEST_P(Kernpfadgleichheit, RunsWithTheHostsRowsAreTheBaselinesRuns) {
+    for (int n : {1, 3, 10, 17}) {
+        const std::vector<double> hier = lauf_mit_Einsetzungen(n);
+        force_Kernpfad(Kernpfad_Basis);
+        const std::vector<double> basis = lauf_mit_Einsetzungen(n);
+        force_Kernpfad(GetParam());
+        ASSERT_EQ(hier.size(), basis.size());
+        int abweichungen = 0;
+        for (std::size_t i = 0; i < hier.size(); ++i) abweichungen += !gleich(hier[i], basis[i]);
+        EXPECT_EQ(abweichungen, 0) << "n=" << n;
+    }
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ set(vertrag
   load_Lauf 33
   save_Lauf 34
   get_Rechenweise_r 35
-  set_Rechenweise_r 36)
+  set_Rechenweise_r 36
+  set_Nachkommen_y_r 37)
 
 # On Linux each addition has a version node of its own, so that a program
 # built for a newer library fails to load against an older one by name.
@@ -59,8 +60,10 @@ function(versionsknoten ordinal ergebnis)
     set(${ergebnis} KAVREX_1.2 PARENT_SCOPE)
   elseif(ordinal LESS_EQUAL 34)
     set(${ergebnis} KAVREX_1.3 PARENT_SCOPE)
-  else()
+  elseif(ordinal LESS_EQUAL 36)
     set(${ergebnis} KAVREX_1.4 PARENT_SCOPE)
+  else()
+    set(${ergebnis} KAVREX_1.5 PARENT_SCOPE)
   endif()
 endfunction()
 

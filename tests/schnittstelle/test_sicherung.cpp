@@ -274,9 +274,13 @@ TEST_F(Beschaedigt, TheSeedForTheNextStartIsSavedOnlyWhileOneIsSet) {
     set_Saatwert_r(a, 0x01020304u);
     const Bytes gesetzt = speichere(a);
     EXPECT_EQ(Bytes(gesetzt.begin() + 40, gesetzt.begin() + 48), (Bytes{1, 0, 0, 0, 4, 3, 2, 1}));
-    // Version 1 kept a stale seed there: such a state loads, and saves as
-    // version 2 with the stale seed gone.
+    // Version 1 kept a stale seed there and had no marks of the host's
+    // offspring: such a state loads, and saves as version 2 with the stale
+    // seed gone.
     Bytes alt = gut;
+    const std::size_t marken = 4 * (gut[20] | gut[21] << 8 | gut[22] << 16 | static_cast<std::size_t>(gut[23]) << 24);
+    alt.erase(alt.end() - 4 - static_cast<std::ptrdiff_t>(marken), alt.end() - 4);
+    setze_u32(alt, 12, static_cast<std::uint32_t>(alt.size()));
     setze_u32(alt, 8, 1);
     setze_u32(alt, 44, 77u);
     setze_Pruefsumme(alt);

@@ -197,11 +197,13 @@ TEST(SicherungGrenzen, TheOffspringCountOfARunEndsAtOneMillion) {
     ASSERT_EQ(set_Startwerte_r(lauf, &x, &lo, &hi, nullptr, &s, nullptr, 1), 1);
     const Bytes eins = speichere(lauf);
     freeDll_r(lauf);
-    const std::size_t kopf = eins.size() - 4 - 32;
+    // The offspring's 32 bytes and its 4-byte mark (drawn: 0) before the CRC.
+    const std::size_t kopf = eins.size() - 4 - 4 - 32;
     for (int lambda : {1000000, 1000001}) {
         Bytes b(eins.begin(), eins.begin() + static_cast<std::ptrdiff_t>(kopf));
-        for (int k = 0; k < lambda; ++k) b.insert(b.end(), eins.begin() + static_cast<std::ptrdiff_t>(kopf), eins.end() - 4);
-        b.resize(b.size() + 4);
+        for (int k = 0; k < lambda; ++k)
+            b.insert(b.end(), eins.begin() + static_cast<std::ptrdiff_t>(kopf), eins.end() - 8);
+        b.resize(b.size() + 4 * static_cast<std::size_t>(lambda) + 4);
         setze_u32(b, 12, static_cast<std::uint32_t>(b.size()));
         setze_u32(b, Nachkommenzahl, static_cast<std::uint32_t>(lambda));
         setze_Pruefsumme(b);

@@ -147,4 +147,24 @@ TEST(Abbildung, ValuesInsideTheBoxAreMappedAsWithoutTheGuard) {
     }
 }
 
+// The preimage nearest the mean's angle: of a = map_Winkel(x) and its
+// mirror pi - a, each moved by whole periods.
+TEST(Abbildung, PreimageNearestTheMean) {
+    struct Fall {
+        const char *name;
+        double mitte, winkel;
+    } const faelle[] = {
+        {"mean at 0", 0.0, -Pi / 6},
+        {"mean at pi: the mirror", Pi, 7 * Pi / 6},
+        {"mean a period on", 2 * Pi + 0.1, 2 * Pi - Pi / 6},
+        {"mean just past -pi/2: the mirror a period back", -Pi + 0.1, -5 * Pi / 6},
+        {"mean far out", 200 * Pi + 3.0, 200 * Pi + 7 * Pi / 6},
+    };
+    for (const Fall &f : faelle) {
+        const double a = map_Winkel_Naechster(Rechenweise_Plattform, 2.5, 0, 10, f.mitte);
+        EXPECT_NEAR(a, f.winkel, 1e-12 * (1 + std::fabs(f.winkel))) << f.name;
+        EXPECT_NEAR(map_Box(a, 0, 10), 2.5, 1e-12) << f.name;
+    }
+}
+
 }  // namespace

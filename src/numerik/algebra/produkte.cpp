@@ -40,6 +40,17 @@ void form_Produkt_Bv(const double *bt, const double *s, int n, double *v) {
     }
 }
 
+// One offspring, not a whole generation: plain scalar code suffices.
+void form_Abweichungen_Schritt(const double *bt, const double *d, double sigma, const double *w, int n,
+                               double *std_) {
+    for (int j = 0; j < n; ++j) {
+        const double *b = bt + static_cast<std::ptrdiff_t>(j) * n;
+        double t = 0.0;
+        for (int i = 0; i < n; ++i) t = t + b[i] * w[i];
+        std_[j] = d[j] == 0.0 ? 0.0 : (t / d[j]) / sigma;
+    }
+}
+
 // Both updated elements of a pair are computed where the pair is needed.
 void form_Rang_Eins(const double *c, const double *p, int n, double ccov, double *neu, double *kopie) {
     for (int i = 0; i < n; ++i) {

@@ -21,6 +21,13 @@ void form_Produkt_Bv(const double *bt, const double *s, int n, double *v);
 void form_Schritte(int n, int lambda, const double *mt, double sigma, const double *mittel,
                    Nachkommen *kinder);
 
+// The deviates that give the step w under B, D and sigma, for a step the
+// host chose rather than the generation: std[j] = ((sum of bt(j, i) * w[i]
+// over i from 0 upward) / d[j]) / sigma, and 0 where d[j] is 0 (no deviate
+// moves along an eigenvector without spread).
+void form_Abweichungen_Schritt(const double *bt, const double *d, double sigma, const double *w, int n,
+                               double *std_);
+
 // The rank-one update, made symmetric: with c_ij = (1 - ccov) c(i, j) +
 // ccov (p_i p_j), both neu and kopie get (c_ij + c_ji) / 2.  Each element of
 // a pair is computed exactly as the update gives it.  neu and kopie are
