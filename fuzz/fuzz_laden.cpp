@@ -1,5 +1,8 @@
 // libFuzzer target of load_Lauf.  The first byte chooses the input's kind:
-//   even: the rest is handed to load_Lauf as it is (arbitrary bytes);
+//   0 mod 4: the rest is handed to load_Lauf as it is (arbitrary bytes);
+//   2 mod 4: the rest likewise, with its last four bytes made the CRC-32 of
+//         those before them, so that a saved state changed anywhere (the
+//         drawn runs' states of the seeds, say) reaches the content checks;
 //   odd:  the rest describes a run (N, lambda, seed, generations), which is
 //         saved, then changed at the places the following byte pairs name
 //         (position, value to xor), and loaded with its CRC-32 made to
@@ -35,6 +38,13 @@ std::uint32_t crc32(const unsigned char *p, std::size_t n) {
         for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
     }
     return ~c;
+}
+
+// The last four bytes made the CRC-32 of those before them.
+void mende_Pruefsumme(Bytes &b) {
+    if (b.size() < 4) return;
+    const std::uint32_t c = crc32(b.data(), b.size() - 4);
+    for (int i = 0; i < 4; ++i) b[b.size() - 4 + i] = static_cast<unsigned char>(c >> (8 * i));
 }
 
 Bytes speichere(const KavrexLauf *lauf) {
@@ -87,8 +97,7 @@ Bytes als_Version_2(Bytes b) {
     b.insert(b.end() - 4, 4 * static_cast<std::size_t>(lambda), 0);
     const std::uint32_t laenge = static_cast<std::uint32_t>(b.size());
     for (int i = 0; i < 4; ++i) b[12 + i] = static_cast<unsigned char>(laenge >> (8 * i));
-    const std::uint32_t c = crc32(b.data(), b.size() - 4);
-    for (int i = 0; i < 4; ++i) b[b.size() - 4 + i] = static_cast<unsigned char>(c >> (8 * i));
+    mende_Pruefsumme(b);
     return b;
 }
 
@@ -135,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     Bytes eingabe;
     if (daten[0] % 2 == 0) {
         eingabe.assign(daten + 1, daten + groesse);
+        if (daten[0] % 4 == 2) mende_Pruefsumme(eingabe);
     } else {
         std::size_t gelesen = 0;
         eingabe = erzeuge(daten + 1, groesse - 1, gelesen);
@@ -142,10 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
             const std::size_t stelle = (daten[i] | daten[i + 1] << 8) % eingabe.size();
             eingabe[stelle] ^= daten[i + 2];
         }
-        if (eingabe.size() >= 4) {
-            const std::uint32_t c = crc32(eingabe.data(), eingabe.size() - 4);
-            for (int b = 0; b < 4; ++b) eingabe[eingabe.size() - 4 + b] = static_cast<unsigned char>(c >> (8 * b));
-        }
+        mende_Pruefsumme(eingabe);
     }
     KavrexLauf *lauf = new_Lauf();
     if (lauf == nullptr) return 0;

@@ -380,7 +380,11 @@ KAVREX_API unsigned int KAVREX_CALL get_Saatwert_r(const KavrexLauf *lauf);
  * process or another, the run goes on exactly where it was saved: the same
  * generations, bit for bit, as the run that was never interrupted, on the
  * same target and from every build of the library.  Every state save_Lauf
- * writes, load_Lauf takes back, on every target.  On another target a run
+ * writes, load_Lauf takes back, on every target, while the run stays inside
+ * the limits given at load_Lauf (a run that a host's ranking drives towards
+ * overflow, such as spreads of 1e150 with the largest steps ranked first,
+ * leaves them some generations before its values stop being finite).  On
+ * another target a run
  * of the portable way (KAVREX_PORTABEL, below) goes on bit for bit as well.
  * A run of the platform's way loads there too and hands out the current
  * generation's box values exactly as saved (the ones the host evaluated);
